@@ -1,0 +1,21 @@
+# Third-party libraries, grouped by the room that may use them.
+find_package(Threads REQUIRED)
+find_package(PkgConfig REQUIRED)
+find_package(nlohmann_json 3.10 REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(CURL REQUIRED)
+find_package(OpenSSL REQUIRED COMPONENTS Crypto)
+find_package(ICU REQUIRED COMPONENTS uc i18n)
+find_package(Freetype REQUIRED)
+find_package(CLI11 CONFIG REQUIRED)
+
+add_library(outpost_deps_engine INTERFACE)
+target_link_libraries(outpost_deps_engine INTERFACE
+  Threads::Threads nlohmann_json::nlohmann_json SQLite::SQLite3)
+
+add_library(outpost_deps_platform INTERFACE)
+target_link_libraries(outpost_deps_platform INTERFACE CURL::libcurl)
+
+add_library(outpost_deps_framework INTERFACE)
+target_link_libraries(outpost_deps_framework INTERFACE
+  OpenSSL::Crypto ICU::uc ICU::i18n Freetype::Freetype)

@@ -1,0 +1,19 @@
+# Compiler settings shared by every target.
+add_library(outpost_options INTERFACE)
+target_compile_options(outpost_options INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow -ffp-contract=off)
+if(OUTPOST_WERROR)
+  target_compile_options(outpost_options INTERFACE -Werror)
+endif()
+if(OUTPOST_SANITIZE)
+  target_compile_options(outpost_options INTERFACE
+    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(outpost_options INTERFACE -fsanitize=address,undefined)
+endif()
+if(OUTPOST_TSAN)
+  target_compile_options(outpost_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(outpost_options INTERFACE -fsanitize=thread)
+endif()
+target_include_directories(outpost_options INTERFACE ${PROJECT_SOURCE_DIR})
+target_compile_definitions(outpost_options INTERFACE
+  OUTPOST_SOURCE_DIR="${PROJECT_SOURCE_DIR}")

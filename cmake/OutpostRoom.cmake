@@ -1,0 +1,14 @@
+# outpost_room(NAME DIR dir DEPS ...): one static library per top-level folder,
+# made of every .cpp below it, exported as outpost::NAME.
+function(outpost_room name)
+  cmake_parse_arguments(ROOM "" "DIR" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${ROOM_DIR}/*.cpp)
+  if(NOT sources)
+    add_library(outpost_${name} INTERFACE)
+    target_link_libraries(outpost_${name} INTERFACE outpost_options ${ROOM_DEPS})
+  else()
+    add_library(outpost_${name} STATIC ${sources})
+    target_link_libraries(outpost_${name} PUBLIC outpost_options ${ROOM_DEPS})
+  endif()
+  add_library(outpost::${name} ALIAS outpost_${name})
+endfunction()

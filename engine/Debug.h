@@ -1,0 +1,47 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Object;
+
+enum class LogType { Log, Warning, Error };
+
+/// The engine's log. Thread-safe; every line goes to each listener and, unless muted, to stderr.
+class Debug {
+public:
+    using Listener = std::function<void(LogType, std::string_view message, const Object* context)>;
+
+    /// RAII registration of a listener; the listener is removed when this is destroyed.
+    class [[nodiscard]] Listening {
+    public:
+        Listening() = default;
+        explicit Listening(int id) : id_(id) {}
+        Listening(Listening&& other) noexcept : id_(other.id_) { other.id_ = 0; }
+        Listening& operator=(Listening&& other) noexcept;
+        Listening(const Listening&) = delete;
+        Listening& operator=(const Listening&) = delete;
+        ~Listening();
+
+    private:
+        int id_ = 0;
+    };
+
+    static void Log(std::string_view message, const Object* context = nullptr);
+    static void LogWarning(std::string_view message, const Object* context = nullptr);
+    static void LogError(std::string_view message, const Object* context = nullptr);
+    static void Write(LogType type, std::string_view message, const Object* context = nullptr);
+
+    static Listening Listen(Listener listener);
+    /// Turns the stderr copy on or off (tests and benchmarks mute it).
+    static void SetConsoleEnabled(bool enabled);
+    static bool ConsoleEnabled();
+
+private:
+    static void Remove(int id);
+};
+
+}  // namespace engine

@@ -1,0 +1,218 @@
+#include "engine/PreferenceStore.h"
+
+#include <sqlite3.h>
+
+#include <limits>
+#include <system_error>
+#include <utility>
+
+#include "engine/Debug.h"
+#include "engine/Preferences.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS preferences ("
+    "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID";
+
+// Another game instance may hold the write lock for a moment; wait rather than fail the set.
+constexpr int kBusyTimeoutMs = 2000;
+
+std::string Quoted(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    out.append("'").append(text).append("'");
+    return out;
+}
+
+void LogOpenFailure(const std::filesystem::path& file, std::string_view reason) {
+    Debug::LogError("Preferences: cannot open " + Quoted(file.string()) + ": " + std::string(reason));
+}
+
+int BindText(sqlite3_stmt* statement, int index, std::string_view text) {
+    // A default-constructed view has no data pointer, which SQLite would store as NULL.
+    const char* data = text.data() != nullptr ? text.data() : "";
+    return sqlite3_bind_text64(statement, index, data, text.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+// Returns the journal mode the file ended up in, or an empty string on error.
+std::string EnableWal(sqlite3* db) {
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &raw, nullptr) != SQLITE_OK) return {};
+    std::string mode;
+    if (sqlite3_step(raw) == SQLITE_ROW) mode = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
+    sqlite3_finalize(raw);
+    return mode;
+}
+
+// WAL with synchronous=NORMAL: a commit is an append to the journal without fsync, which a killed
+// process cannot undo; only a power cut may drop the last commits (the file stays consistent).
+bool Configure(sqlite3* db, const std::filesystem::path& file) {
+    std::string mode = EnableWal(db);
+    if (mode.empty()) {
+        LogOpenFailure(file, sqlite3_errmsg(db));
+        return false;
+    }
+    if (mode != "wal") {
+        Debug::LogWarning("Preferences: " + Quoted(file.string()) + " cannot use WAL, journal mode is " + mode);
+    }
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    if (!Exec(db, "PRAGMA synchronous=NORMAL") || !Exec(db, kCreateTable)) {
+        LogOpenFailure(file, sqlite3_errmsg(db));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void PreferenceStore::CloseDatabase::operator()(sqlite3* db) const noexcept { sqlite3_close_v2(db); }
+
+void PreferenceStore::FinalizeStatement::operator()(sqlite3_stmt* statement) const noexcept {
+    sqlite3_finalize(statement);
+}
+
+void PreferenceStore::ResetStatement::operator()(sqlite3_stmt* statement) const noexcept {
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+}
+
+std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::path& file) {
+    std::error_code error;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
+    if (error) {
+        LogOpenFailure(file, "cannot create its folder: " + error.message());
+        return nullptr;
+    }
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    Database db(raw);  // SQLite hands out a handle even when opening fails
+    if (rc != SQLITE_OK) {
+        LogOpenFailure(file, raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
+        return nullptr;
+    }
+    if (!Configure(db.get(), file)) return nullptr;
+    std::unique_ptr<PreferenceStore> store(new PreferenceStore(file, std::move(db)));
+    if (!store->Prepare()) return nullptr;
+    return store;
+}
+
+PreferenceStore::PreferenceStore(std::filesystem::path file, Database db)
+    : file_(std::move(file)), db_(std::move(db)) {}
+
+PreferenceStore::~PreferenceStore() {
+    if (Preferences::Store() == this) Preferences::SetStore(nullptr);
+}
+
+bool PreferenceStore::Prepare() {
+    upsert_ = Compile(
+        "INSERT INTO preferences (key, type, value) VALUES (?1, ?2, ?3) "
+        "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value");
+    select_ = Compile("SELECT value FROM preferences WHERE key = ?1 AND type = ?2");
+    exists_ = Compile("SELECT 1 FROM preferences WHERE key = ?1");
+    delete_ = Compile("DELETE FROM preferences WHERE key = ?1");
+    deleteAll_ = Compile("DELETE FROM preferences");
+    return upsert_ && select_ && exists_ && delete_ && deleteAll_;
+}
+
+PreferenceStore::Statement PreferenceStore::Compile(const char* sql) {
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v3(db_.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr) != SQLITE_OK) {
+        LogOpenFailure(file_, sqlite3_errmsg(db_.get()));
+    }
+    return Statement(raw);
+}
+
+void PreferenceStore::SetInt(std::string_view key, int value) {
+    Upsert(key, Type::Int, [value](sqlite3_stmt* s) { return sqlite3_bind_int(s, 3, value); });
+}
+
+void PreferenceStore::SetFloat(std::string_view key, float value) {
+    Upsert(key, Type::Float, [value](sqlite3_stmt* s) { return sqlite3_bind_double(s, 3, value); });
+}
+
+void PreferenceStore::SetString(std::string_view key, std::string_view value) {
+    Upsert(key, Type::String, [value](sqlite3_stmt* s) { return BindText(s, 3, value); });
+}
+
+int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {
+    Cursor row = Find(key, Type::Int);
+    return row ? sqlite3_column_int(row.get(), 0) : defaultValue;
+}
+
+float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const {
+    Cursor row = Find(key, Type::Float);
+    if (!row) return defaultValue;
+    // SQLite stores a bound NaN as NULL.
+    if (sqlite3_column_type(row.get(), 0) == SQLITE_NULL) return std::numeric_limits<float>::quiet_NaN();
+    return static_cast<float>(sqlite3_column_double(row.get(), 0));
+}
+
+std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    Cursor row = Find(key, Type::String);
+    if (!row) return std::string(defaultValue);
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row.get(), 0));
+    auto size = static_cast<std::size_t>(sqlite3_column_bytes(row.get(), 0));
+    return text != nullptr ? std::string(text, size) : std::string();
+}
+
+bool PreferenceStore::HasKey(std::string_view key) const {
+    Cursor cursor(exists_.get());
+    int rc = BindText(cursor.get(), 1, key);
+    if (rc == SQLITE_OK) rc = sqlite3_step(cursor.get());
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) LogFailure("read", key);
+    return rc == SQLITE_ROW;
+}
+
+void PreferenceStore::DeleteKey(std::string_view key) {
+    Cursor cursor(delete_.get());
+    if (int rc = Step(cursor, BindText(cursor.get(), 1, key)); rc != SQLITE_DONE) LogFailure("delete", key);
+}
+
+void PreferenceStore::DeleteAll() {
+    Cursor cursor(deleteAll_.get());
+    if (Step(cursor, SQLITE_OK) != SQLITE_DONE) LogFailure("delete every key");
+}
+
+void PreferenceStore::Save() {
+    if (sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) != SQLITE_OK) {
+        LogFailure("save");
+    }
+}
+
+template <class BindValue>
+void PreferenceStore::Upsert(std::string_view key, Type type, BindValue bindValue) {
+    Cursor cursor(upsert_.get());
+    int rc = BindText(cursor.get(), 1, key);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_int(cursor.get(), 2, static_cast<int>(type));
+    if (rc == SQLITE_OK) rc = bindValue(cursor.get());
+    if (Step(cursor, rc) != SQLITE_DONE) LogFailure("set", key);
+}
+
+PreferenceStore::Cursor PreferenceStore::Find(std::string_view key, Type type) const {
+    Cursor cursor(select_.get());
+    int rc = BindText(cursor.get(), 1, key);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_int(cursor.get(), 2, static_cast<int>(type));
+    if (rc == SQLITE_OK) rc = sqlite3_step(cursor.get());
+    if (rc == SQLITE_ROW) return cursor;
+    if (rc != SQLITE_DONE) LogFailure("read", key);
+    return {};
+}
+
+int PreferenceStore::Step(const Cursor& cursor, int bindResult) {
+    return bindResult == SQLITE_OK ? sqlite3_step(cursor.get()) : bindResult;
+}
+
+void PreferenceStore::LogFailure(std::string_view action, std::string_view key) const {
+    LogFailure(std::string(action) + " " + Quoted(key));
+}
+
+void PreferenceStore::LogFailure(std::string_view action) const {
+    Debug::LogError("Preferences: could not " + std::string(action) + ": " + sqlite3_errmsg(db_.get()));
+}
+
+}  // namespace engine

@@ -1,0 +1,69 @@
+#include "engine/Component.h"
+
+#include <algorithm>
+
+#include "engine/Debug.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+
+namespace engine {
+
+Component::~Component() { StopAllRoutines(); }
+
+Transform& Component::transform() const { return gameObject_->transform(); }
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    Engine::Current()->Refresh(*this);
+}
+
+void Component::StartRoutine(std::string name, Routine routine) {
+    if (!routine.valid()) return;
+    if (destroyed_ || !gameObject_->activeInHierarchy()) {
+        Debug::LogError("Coroutine '" + name + "' couldn't be started because the game object '" +
+                        gameObject_->name() + "' is inactive!");
+        return;
+    }
+    auto handle = routine.release();
+    auto state = std::make_shared<RoutineState>(handle, this, std::move(name));
+    handle.promise().state = state.get();
+    routines_.push_back(state);
+    state->ResumeAt(handle);
+}
+
+void Component::StopRoutine(std::string_view name) {
+    std::vector<std::shared_ptr<RoutineState>> matching;
+    for (auto& r : routines_) {
+        if (r->name() == name) matching.push_back(r);
+    }
+    for (auto& r : matching) r->Stop();
+}
+
+void Component::StopAllRoutines() {
+    auto all = std::move(routines_);
+    routines_.clear();
+    for (auto& r : all) r->Stop();
+}
+
+bool Component::IsRoutineRunning(std::string_view name) const {
+    return std::ranges::any_of(routines_, [name](const auto& r) { return r->alive() && r->name() == name; });
+}
+
+void Component::ForgetRoutine(const RoutineState* state) {
+    std::erase_if(routines_, [state](const auto& r) { return r.get() == state; });
+}
+
+void Component::RegisterMessageHandler(std::string message, MessageHandler handler) {
+    messageHandlers_[std::move(message)] = std::move(handler);
+}
+
+bool Component::HandleMessage(const std::string& message, const std::string& argument) {
+    auto it = messageHandlers_.find(message);
+    if (it == messageHandlers_.end()) return false;
+    auto handler = it->second;  // the handler may replace itself
+    handler(argument);
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,301 @@
+#include "engine/Engine.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cassert>
+
+#include "engine/Application.h"
+#include "engine/Component.h"
+#include "engine/Debug.h"
+#include "engine/GameObject.h"
+#include "engine/PreferenceStore.h"
+#include "engine/Preferences.h"
+#include "engine/RealClock.h"
+
+namespace engine {
+namespace {
+std::atomic<Engine*> current{nullptr};
+}
+
+Engine* Engine::Current() { return current.load(std::memory_order_acquire); }
+
+Engine::Engine(EngineOptions options)
+    : mainThread_(std::this_thread::get_id()),
+      clock_(options.clock ? std::move(options.clock) : std::make_unique<RealClock>()),
+      random_(options.seed) {
+    assert(Current() == nullptr && "one engine at a time");
+    time_.fixedDeltaTime = options.fixedDeltaTime;
+    lastRealSeconds_ = clock_->RealSeconds();
+    current.store(this, std::memory_order_release);
+    OpenPreferences(options.preferencesFile.empty()
+                        ? std::filesystem::path(Application::persistentDataPath()) / "preferences.sqlite3"
+                        : options.preferencesFile);
+    scenes_ = std::make_unique<SceneManager>(*this);
+}
+
+Engine::~Engine() {
+    scenes_->UnloadAll();
+    RunDestructions();
+    scenes_.reset();
+    if (Preferences::Store() == preferences_.get()) Preferences::SetStore(nullptr);
+    preferences_.reset();
+    current.store(nullptr, std::memory_order_release);
+}
+
+void Engine::OpenPreferences(const std::filesystem::path& file) {
+    preferences_ = PreferenceStore::Open(file);
+    Preferences::SetStore(preferences_.get());
+}
+
+void Engine::Tick() {
+    double now = clock_->RealSeconds();
+    double dt = std::max(0.0, now - lastRealSeconds_);
+    Tick(dt);
+}
+
+void Engine::Tick(double dt) {
+    clock_->Advance(dt);
+    lastRealSeconds_ = clock_->RealSeconds();
+    time_.frameCount += 1;
+    time_.unscaledDeltaTime = dt;
+    time_.unscaledTime += dt;
+    time_.deltaTime = dt * time_.timeScale;
+    time_.time += time_.deltaTime;
+    routines_.BeginFrame(time_.frameCount, time_.time, clock_->RealSeconds());
+
+    RunFixedSteps();
+    RunStarts();
+    RunList(kUpdateList, &Component::Update, Component::kUpdate);
+    routines_.RunFrameWaits();
+    RunList(kLateList, &Component::LateUpdate, Component::kLateUpdate);
+    routines_.RunEndOfFrameWaits();
+    DrainPosted();
+    RunDestructions();
+    scenes_->ProcessPendingLoad();
+    input_.EndFrame();
+}
+
+void Engine::RunFixedSteps() {
+    time_.fixedAccumulator += time_.deltaTime;
+    // A small tolerance keeps 60 fps frames from drifting across the 50 Hz step boundary.
+    while (time_.fixedAccumulator + 1e-9 >= time_.fixedDeltaTime) {
+        time_.fixedAccumulator -= time_.fixedDeltaTime;
+        RunList(kFixedList, &Component::FixedUpdate, Component::kFixedUpdate);
+        for (std::size_t i = 0; i < fixedHooks_.size(); ++i) fixedHooks_[i](time_.fixedDeltaTime);
+        routines_.RunFixedStepWaits();
+    }
+}
+
+void Engine::RunStarts() {
+    while (!startQueue_.empty()) {
+        auto batch = std::move(startQueue_);
+        startQueue_.clear();
+        for (auto& handle : batch) {
+            Component* c = handle.get();
+            if (!c) continue;
+            c->startQueued_ = false;
+            if (!c->live_ || c->started_) continue;
+            c->started_ = true;
+            c->Start();
+            if (c->live_) AddToLists(*c);
+        }
+    }
+}
+
+void Engine::RunList(ListKind kind, void (Component::*hook)(), unsigned bit) {
+    ComponentList& list = lists_[kind];
+    list.iterating = true;
+    const std::size_t n = list.items.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = list.items[i];
+        if (!c) continue;
+        (c->*hook)();
+        // The base hook clears its bit: a component that does not override it leaves the list.
+        if (!(c->overrides_ & bit) && list.items[i] == c) {
+            list.items[i] = nullptr;
+            c->listSlot_[kind] = -1;
+            ++list.holes;
+        }
+    }
+    list.iterating = false;
+    Compact(kind);
+}
+
+void Engine::AddToLists(Component& c) {
+    const unsigned bits[3] = {Component::kUpdate, Component::kLateUpdate, Component::kFixedUpdate};
+    for (int k = 0; k < 3; ++k) {
+        if (!(c.overrides_ & bits[k]) || c.listSlot_[k] >= 0) continue;
+        c.listSlot_[k] = static_cast<int>(lists_[k].items.size());
+        lists_[k].items.push_back(&c);
+    }
+}
+
+void Engine::RemoveFromLists(Component& c) {
+    for (int k = 0; k < 3; ++k) {
+        int slot = c.listSlot_[k];
+        if (slot < 0) continue;
+        lists_[k].items[static_cast<std::size_t>(slot)] = nullptr;
+        lists_[k].holes += 1;
+        c.listSlot_[k] = -1;
+        if (!lists_[k].iterating) Compact(static_cast<ListKind>(k));
+    }
+}
+
+void Engine::Compact(ListKind kind) {
+    ComponentList& list = lists_[kind];
+    if (list.holes == 0 || list.iterating) return;
+    std::size_t out = 0;
+    for (Component* c : list.items) {
+        if (!c) continue;
+        c->listSlot_[kind] = static_cast<int>(out);
+        list.items[out++] = c;
+    }
+    list.items.resize(out);
+    list.holes = 0;
+}
+
+void Engine::Refresh(Component& c) {
+    if (constructionDepth_ > 0) {
+        constructionQueue_.emplace_back(&c);
+        return;
+    }
+    GameObject& go = c.gameObject();
+    if (!c.destroyed_ && go.activeInHierarchy() && !c.awake_) {
+        c.awake_ = true;
+        c.Awake();
+    }
+    bool wanted = !c.destroyed_ && c.enabled_ && go.activeInHierarchy();
+    if (wanted && !c.live_) {
+        c.live_ = true;
+        c.OnEnable();
+        if (!c.live_) return;
+        if (c.started_) {
+            AddToLists(c);
+        } else if (!c.startQueued_) {
+            c.startQueued_ = true;
+            startQueue_.emplace_back(&c);
+        }
+    } else if (!wanted && c.live_) {
+        c.live_ = false;
+        RemoveFromLists(c);
+        c.StopAllRoutines();
+        c.OnDisable();
+    }
+}
+
+Engine::ConstructionScope::ConstructionScope(Engine& engine) : engine_(engine) { ++engine_.constructionDepth_; }
+
+Engine::ConstructionScope::~ConstructionScope() {
+    if (--engine_.constructionDepth_ == 0) engine_.EndConstruction();
+}
+
+void Engine::EndConstruction() {
+    while (!constructionQueue_.empty()) {
+        auto batch = std::move(constructionQueue_);
+        constructionQueue_.clear();
+        for (auto& handle : batch) {
+            if (Component* c = handle.get()) Refresh(*c);
+        }
+    }
+}
+
+void Engine::RequestDestroy(GameObject& object) {
+    if (object.destroyRequested_) return;
+    object.destroyRequested_ = true;
+    destroyObjects_.emplace_back(&object);
+}
+
+void Engine::RequestDestroy(Component& component) {
+    if (component.destroyRequested_) return;
+    component.destroyRequested_ = true;
+    destroyComponents_.emplace_back(&component);
+}
+
+void Engine::DestroyNow(GameObject& object) {
+    std::vector<Component*> all;
+    object.ForEachInHierarchy([&](GameObject& go) {
+        go.destroyRequested_ = true;
+        for (auto& c : go.components_) all.push_back(c.get());
+    });
+    for (Component* c : all) {
+        c->destroyed_ = true;
+        Refresh(*c);
+    }
+    for (Component* c : all) {
+        c->StopAllRoutines();
+        if (c->awake_) c->OnDestroy();
+    }
+    if (GameObject* parent = object.parent_) {
+        std::erase_if(parent->children_, [&](const auto& child) { return child.get() == &object; });
+    } else {
+        auto owned = object.scene_->Take(object);
+    }
+}
+
+void Engine::RunDestructions() {
+    while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
+        auto components = std::move(destroyComponents_);
+        destroyComponents_.clear();
+        for (auto& handle : components) {
+            Component* c = handle.get();
+            if (!c) continue;
+            c->destroyed_ = true;
+            Refresh(*c);
+            c->StopAllRoutines();
+            if (c->awake_) c->OnDestroy();
+            auto& list = c->gameObject().components_;
+            std::erase_if(list, [c](const auto& owned) { return owned.get() == c; });
+        }
+        auto objects = std::move(destroyObjects_);
+        destroyObjects_.clear();
+        for (auto& handle : objects) {
+            if (GameObject* go = handle.get()) DestroyNow(*go);
+        }
+    }
+}
+
+void Engine::Post(std::function<void()> fn) {
+    std::lock_guard lock(postedMutex_);
+    posted_.push_back(std::move(fn));
+}
+
+void Engine::DrainPosted() {
+    std::vector<std::function<void()>> batch;
+    {
+        std::lock_guard lock(postedMutex_);
+        batch.swap(posted_);
+    }
+    for (auto& fn : batch) fn();
+}
+
+void Engine::SendMessage(std::string objectName, std::string message, std::string argument) {
+    Post([objectName = std::move(objectName), message = std::move(message), argument = std::move(argument)] {
+        GameObject* target = GameObject::Find(objectName);
+        if (!target) {
+            Debug::LogWarning("SendMessage " + message + ": no object named " + objectName);
+            return;
+        }
+        bool handled = false;
+        for (std::size_t i = 0; i < target->components().size(); ++i) {
+            handled |= target->components()[i]->HandleMessage(message, argument);
+        }
+        if (!handled) Debug::LogWarning("SendMessage " + message + " has no receiver!");
+    });
+}
+
+void Engine::SetApplicationPaused(bool paused) {
+    for (Scene* scene : scenes_->loadedScenes()) {
+        for (std::size_t i = 0; i < scene->rootObjects().size(); ++i) {
+            scene->rootObjects()[i]->ForEachInHierarchy([paused](GameObject& go) {
+                for (std::size_t k = 0; k < go.components().size(); ++k) {
+                    Component& c = *go.components()[k];
+                    if (c.isActiveAndEnabled()) c.OnApplicationPause(paused);
+                }
+            }, false);
+        }
+    }
+}
+
+void Engine::AddFixedStepHook(std::function<void(double)> hook) { fixedHooks_.push_back(std::move(hook)); }
+
+}  // namespace engine

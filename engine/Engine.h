@@ -1,0 +1,131 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/Assets.h"
+#include "engine/Clock.h"
+#include "engine/Handle.h"
+#include "engine/Input.h"
+#include "engine/RandomSource.h"
+#include "engine/RoutineScheduler.h"
+#include "engine/SceneManager.h"
+#include "engine/Time.h"
+
+namespace engine {
+
+class Component;
+class GameObject;
+class PreferenceStore;
+
+struct EngineOptions {
+    std::unique_ptr<Clock> clock;            ///< real clock when null
+    std::filesystem::path preferencesFile;   ///< `<persistent data>/preferences.sqlite3` when empty
+    std::uint32_t seed = 1;
+    double fixedDeltaTime = 0.02;
+};
+
+/// The running game: scenes, the frame loop and the services components reach statically.
+/// One engine exists at a time; it belongs to the thread that made it (the main thread).
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine* Current();
+
+    /// One frame: fixed steps (FixedUpdate, physics hooks, WaitFixedStep), Start of new
+    /// components, Update, frame/seconds/until routines, LateUpdate, end-of-frame routines,
+    /// callbacks posted from other threads and messages, deferred destruction, pending scene load.
+    void Tick(double dt);
+    /// One frame with the time that passed on the clock since the last one.
+    void Tick();
+
+    bool IsMainThread() const { return std::this_thread::get_id() == mainThread_; }
+    /// Runs `fn` on the main thread during the next frame. Safe from any thread.
+    void Post(std::function<void()> fn);
+    /// Delivers `message` to the components of the object named `objectName`, on the main
+    /// thread. Safe from any thread.
+    void SendMessage(std::string objectName, std::string message, std::string argument = {});
+    /// Tells every component the application went to or came back from the background.
+    void SetApplicationPaused(bool paused);
+    /// Called once per fixed step after FixedUpdate (physics lives here).
+    void AddFixedStepHook(std::function<void(double)> hook);
+
+    RoutineScheduler& routines() { return routines_; }
+    SceneManager& scenes() { return *scenes_; }
+    Assets& assets() { return assets_; }
+    RandomSource& random() { return random_; }
+    InputState& input() { return input_; }
+    Clock& clock() { return *clock_; }
+    TimeState& time() { return time_; }
+    PreferenceStore* preferences() { return preferences_.get(); }
+
+    /// While one is alive, new components wait to wake until the outermost scope ends, so a
+    /// builder can set their fields first.
+    class [[nodiscard]] ConstructionScope {
+    public:
+        explicit ConstructionScope(Engine& engine);
+        ~ConstructionScope();
+        ConstructionScope(const ConstructionScope&) = delete;
+        ConstructionScope& operator=(const ConstructionScope&) = delete;
+
+    private:
+        Engine& engine_;
+    };
+
+    // Lifecycle plumbing used by GameObject and Component.
+    void Refresh(Component& component);
+    void RequestDestroy(GameObject& object);
+    void RequestDestroy(Component& component);
+    void DestroyNow(GameObject& object);
+
+private:
+    struct ComponentList {
+        std::vector<Component*> items;
+        std::size_t holes = 0;
+        bool iterating = false;
+    };
+    enum ListKind { kUpdateList = 0, kLateList = 1, kFixedList = 2 };
+
+    void RunFixedSteps();
+    void RunStarts();
+    void RunList(ListKind kind, void (Component::*hook)(), unsigned bit);
+    void AddToLists(Component& c);
+    void RemoveFromLists(Component& c);
+    void Compact(ListKind kind);
+    void DrainPosted();
+    void RunDestructions();
+    void EndConstruction();
+    void OpenPreferences(const std::filesystem::path& file);
+
+    std::thread::id mainThread_;
+    std::unique_ptr<Clock> clock_;
+    TimeState time_;
+    RandomSource random_;
+    InputState input_;
+    Assets assets_;
+    RoutineScheduler routines_;
+    std::unique_ptr<PreferenceStore> preferences_;
+    std::unique_ptr<SceneManager> scenes_;
+    ComponentList lists_[3];
+    std::vector<Handle<Component>> startQueue_;
+    std::vector<Handle<Component>> constructionQueue_;
+    int constructionDepth_ = 0;
+    std::vector<Handle<GameObject>> destroyObjects_;
+    std::vector<Handle<Component>> destroyComponents_;
+    std::vector<std::function<void(double)>> fixedHooks_;
+    std::mutex postedMutex_;
+    std::vector<std::function<void()>> posted_;
+    double lastRealSeconds_ = 0;
+};
+
+}  // namespace engine

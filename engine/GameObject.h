@@ -1,0 +1,152 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/Handle.h"
+#include "engine/Object.h"
+#include "engine/Transform.h"
+
+namespace engine {
+
+class Component;
+class Scene;
+
+/// A named node of the scene: transform, children, components and the active flag.
+/// The scene owns root objects, a parent owns its children, an object owns its components.
+class GameObject : public Object {
+public:
+    GameObject(std::string name, Scene& scene);
+    ~GameObject() override;
+
+    /// Creates an object in the active scene (or under `parent`).
+    static GameObject& Create(std::string name, GameObject* parent = nullptr);
+    /// First active object with this name in the loaded scenes.
+    static GameObject* Find(std::string_view name);
+    static GameObject* FindWithTag(std::string_view tag);
+    static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+
+    const std::string& name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    int layer() const { return layer_; }
+    void SetLayer(int layer) { layer_ = layer; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool active);
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+    Scene& scene() const { return *scene_; }
+    GameObject* parent() const { return parent_; }
+    const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+    bool destroyRequested() const { return destroyRequested_; }
+
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args);
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    /// Depth first, this object first; inactive objects only when asked.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    /// Calls `fn(object)` for this object and every descendant, parents first.
+    template <class F>
+    void ForEachInHierarchy(F&& fn, bool includeInactive = true);
+
+private:
+    friend class Transform;
+    friend class Engine;
+    friend class Scene;
+    friend void DontDestroyOnLoad(GameObject& object);
+
+    Component& Attach(std::unique_ptr<Component> component);
+    void RefreshHierarchyActive();
+    void SetParentInternal(GameObject* parent);
+
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool destroyRequested_ = false;
+    Transform transform_;
+    Scene* scene_;
+    GameObject* parent_ = nullptr;
+    std::vector<std::unique_ptr<GameObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+/// Destroys the object and its children at the end of the frame.
+void Destroy(GameObject& object);
+/// Destroys the component at the end of the frame.
+void Destroy(Component& component);
+/// Moves a root object to the scene that survives scene loads.
+void DontDestroyOnLoad(GameObject& object);
+
+template <class T, class... Args>
+T& GameObject::AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>);
+    return static_cast<T&>(Attach(std::make_unique<T>(std::forward<Args>(args)...)));
+}
+
+template <class T>
+T* GameObject::GetComponent() const {
+    for (auto& c : components_) {
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_) {
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    }
+    return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (auto* t = GetComponent<T>()) return t;
+    for (auto& child : children_) {
+        if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    const_cast<GameObject*>(this)->ForEachInHierarchy(
+        [&](GameObject& go) {
+            for (T* t : go.GetComponents<T>()) out.push_back(t);
+        },
+        includeInactive);
+    return out;
+}
+
+template <class F>
+void GameObject::ForEachInHierarchy(F&& fn, bool includeInactive) {
+    if (!includeInactive && !activeInHierarchy_) return;
+    fn(*this);
+    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->ForEachInHierarchy(fn, includeInactive);
+}
+
+}  // namespace engine
+
+#include "engine/Component.h"

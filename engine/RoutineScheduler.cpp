@@ -1,0 +1,126 @@
+#include "engine/RoutineScheduler.h"
+
+#include <algorithm>
+
+#include "engine/Engine.h"
+
+namespace engine {
+namespace {
+// Frame times are sums of float deltas; a wait of exactly n frames must not slip by one.
+constexpr double kTimeEpsilon = 1e-6;
+}  // namespace
+
+RoutineScheduler& RoutineScheduler::Current() { return Engine::Current()->routines(); }
+
+RoutineScheduler::~RoutineScheduler() {
+    // Self-owned coroutines (tasks) still waiting would leak their frames.
+    auto destroyOwnerless = [](const Waiter& w) {
+        if (!w.state && w.handle) w.handle.destroy();
+    };
+    for (auto* list : {&frameWaits_, &endOfFrameWaits_, &fixedWaits_}) std::ranges::for_each(*list, destroyOwnerless);
+    for (auto* heap : {&secondsHeap_, &realHeap_})
+        for (auto& t : *heap) destroyOwnerless(t.waiter);
+    for (auto& u : untilWaits_) destroyOwnerless(u.waiter);
+}
+
+RoutineScheduler::Waiter RoutineScheduler::MakeWaiter(std::coroutine_handle<> h, std::shared_ptr<RoutineState> s) {
+    return Waiter{h, std::move(s), ++seq_, frame_};
+}
+
+void RoutineScheduler::AddFrameWait(std::coroutine_handle<> h, std::shared_ptr<RoutineState> s) {
+    frameWaits_.push_back(MakeWaiter(h, std::move(s)));
+}
+void RoutineScheduler::AddEndOfFrameWait(std::coroutine_handle<> h, std::shared_ptr<RoutineState> s) {
+    endOfFrameWaits_.push_back(MakeWaiter(h, std::move(s)));
+}
+void RoutineScheduler::AddFixedStepWait(std::coroutine_handle<> h, std::shared_ptr<RoutineState> s) {
+    fixedWaits_.push_back(MakeWaiter(h, std::move(s)));
+}
+void RoutineScheduler::AddSecondsWait(std::coroutine_handle<> h, std::shared_ptr<RoutineState> s, double seconds) {
+    secondsHeap_.push_back(Timed{gameTime_ + seconds, MakeWaiter(h, std::move(s))});
+    std::ranges::push_heap(secondsHeap_, LaterFirst{});
+}
+void RoutineScheduler::AddRealSecondsWait(std::coroutine_handle<> h, std::shared_ptr<RoutineState> s, double seconds) {
+    realHeap_.push_back(Timed{realTime_ + seconds, MakeWaiter(h, std::move(s))});
+    std::ranges::push_heap(realHeap_, LaterFirst{});
+}
+void RoutineScheduler::AddUntilWait(std::coroutine_handle<> h, std::shared_ptr<RoutineState> s,
+                                    std::function<bool()> done) {
+    untilWaits_.push_back(Until{std::move(done), MakeWaiter(h, std::move(s))});
+}
+
+void RoutineScheduler::BeginFrame(std::uint64_t frame, double gameTime, double realTime) {
+    frame_ = frame;
+    gameTime_ = gameTime;
+    realTime_ = realTime;
+}
+
+void RoutineScheduler::PopDue(std::vector<Timed>& heap, double now, std::vector<Waiter>& due) {
+    std::vector<Timed> notYet;  // due already, but registered during this frame
+    while (!heap.empty() && heap.front().due <= now + kTimeEpsilon) {
+        std::ranges::pop_heap(heap, LaterFirst{});
+        Timed t = std::move(heap.back());
+        heap.pop_back();
+        if (t.waiter.frame < frame_) {
+            due.push_back(std::move(t.waiter));
+        } else {
+            notYet.push_back(std::move(t));
+        }
+    }
+    for (auto& t : notYet) {
+        heap.push_back(std::move(t));
+        std::ranges::push_heap(heap, LaterFirst{});
+    }
+}
+
+void RoutineScheduler::RunFrameWaits() {
+    std::vector<Waiter> due;
+    auto dueRange = std::ranges::partition(frameWaits_, [this](const Waiter& w) { return w.frame >= frame_; });
+    std::move(dueRange.begin(), dueRange.end(), std::back_inserter(due));
+    frameWaits_.erase(dueRange.begin(), dueRange.end());
+    PopDue(secondsHeap_, gameTime_, due);
+    PopDue(realHeap_, realTime_, due);
+    for (std::size_t i = 0; i < untilWaits_.size();) {
+        Until& u = untilWaits_[i];
+        bool dead = u.waiter.state && !u.waiter.state->alive();
+        if (!dead && (u.waiter.frame >= frame_ || !u.done())) {
+            ++i;
+            continue;
+        }
+        if (!dead) due.push_back(std::move(u.waiter));
+        untilWaits_.erase(untilWaits_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    std::ranges::sort(due, {}, &Waiter::seq);
+    ResumeAll(due);
+}
+
+void RoutineScheduler::RunEndOfFrameWaits() {
+    std::vector<Waiter> due;
+    due.swap(endOfFrameWaits_);
+    ResumeAll(due);
+}
+
+void RoutineScheduler::RunFixedStepWaits() {
+    std::vector<Waiter> due;
+    due.swap(fixedWaits_);
+    ResumeAll(due);
+}
+
+void RoutineScheduler::Resume(const Waiter& w) {
+    if (w.state) {
+        if (w.state->alive()) w.state->ResumeAt(w.handle);
+    } else {
+        w.handle.resume();
+    }
+}
+
+void RoutineScheduler::ResumeAll(std::vector<Waiter>& waiters) {
+    for (auto& w : waiters) Resume(w);
+}
+
+std::size_t RoutineScheduler::waitingCount() const {
+    return frameWaits_.size() + endOfFrameWaits_.size() + fixedWaits_.size() + secondsHeap_.size() +
+           realHeap_.size() + untilWaits_.size();
+}
+
+}  // namespace engine

@@ -1,0 +1,142 @@
+#pragma once
+
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/Routine.h"
+
+namespace engine {
+
+/// Holds every suspended routine until what it waits for has happened. Timed waits sit in
+/// min-heaps, so a frame costs nothing for routines that are not due.
+class RoutineScheduler {
+public:
+    RoutineScheduler() = default;
+    ~RoutineScheduler();
+    RoutineScheduler(const RoutineScheduler&) = delete;
+    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+    /// The scheduler of the running engine.
+    static RoutineScheduler& Current();
+
+    void AddFrameWait(std::coroutine_handle<> h, std::shared_ptr<RoutineState> s);
+    void AddEndOfFrameWait(std::coroutine_handle<> h, std::shared_ptr<RoutineState> s);
+    void AddFixedStepWait(std::coroutine_handle<> h, std::shared_ptr<RoutineState> s);
+    void AddSecondsWait(std::coroutine_handle<> h, std::shared_ptr<RoutineState> s, double seconds);
+    void AddRealSecondsWait(std::coroutine_handle<> h, std::shared_ptr<RoutineState> s, double seconds);
+    void AddUntilWait(std::coroutine_handle<> h, std::shared_ptr<RoutineState> s, std::function<bool()> done);
+
+    /// The engine tells the scheduler where the frame is before each phase.
+    void BeginFrame(std::uint64_t frame, double gameTime, double realTime);
+    /// Resumes frame, seconds, real-seconds and until waits that are due, in registration order.
+    void RunFrameWaits();
+    void RunEndOfFrameWaits();
+    void RunFixedStepWaits();
+
+    std::size_t waitingCount() const;
+
+private:
+    struct Waiter {
+        std::coroutine_handle<> handle;
+        std::shared_ptr<RoutineState> state;
+        std::uint64_t seq = 0;
+        std::uint64_t frame = 0;
+    };
+    struct Timed {
+        double due;
+        Waiter waiter;
+    };
+    struct Until {
+        std::function<bool()> done;
+        Waiter waiter;
+    };
+    struct LaterFirst {
+        bool operator()(const Timed& a, const Timed& b) const {
+            return a.due != b.due ? a.due > b.due : a.waiter.seq > b.waiter.seq;
+        }
+    };
+
+    Waiter MakeWaiter(std::coroutine_handle<> h, std::shared_ptr<RoutineState> s);
+    void PopDue(std::vector<Timed>& heap, double now, std::vector<Waiter>& due);
+    static void Resume(const Waiter& w);
+    static void ResumeAll(std::vector<Waiter>& waiters);
+
+    std::vector<Waiter> frameWaits_;
+    std::vector<Waiter> endOfFrameWaits_;
+    std::vector<Waiter> fixedWaits_;
+    std::vector<Timed> secondsHeap_;
+    std::vector<Timed> realHeap_;
+    std::vector<Until> untilWaits_;
+    std::uint64_t seq_ = 0;
+    std::uint64_t frame_ = 0;
+    double gameTime_ = 0;
+    double realTime_ = 0;
+};
+
+/// Resumes on the next frame, after Update.
+struct WaitFrame {
+    bool await_ready() const noexcept { return false; }
+    template <class P>
+    void await_suspend(std::coroutine_handle<P> h) const {
+        RoutineScheduler::Current().AddFrameWait(h, detail::StateOf(h));
+    }
+    void await_resume() const noexcept {}
+};
+
+/// Resumes at the end of this frame, after LateUpdate.
+struct WaitEndOfFrame {
+    bool await_ready() const noexcept { return false; }
+    template <class P>
+    void await_suspend(std::coroutine_handle<P> h) const {
+        RoutineScheduler::Current().AddEndOfFrameWait(h, detail::StateOf(h));
+    }
+    void await_resume() const noexcept {}
+};
+
+/// Resumes after the next physics step.
+struct WaitFixedStep {
+    bool await_ready() const noexcept { return false; }
+    template <class P>
+    void await_suspend(std::coroutine_handle<P> h) const {
+        RoutineScheduler::Current().AddFixedStepWait(h, detail::StateOf(h));
+    }
+    void await_resume() const noexcept {}
+};
+
+/// Resumes on the first frame at which at least `seconds` of scaled game time have passed.
+struct WaitSeconds {
+    double seconds;
+    bool await_ready() const noexcept { return false; }
+    template <class P>
+    void await_suspend(std::coroutine_handle<P> h) const {
+        RoutineScheduler::Current().AddSecondsWait(h, detail::StateOf(h), seconds);
+    }
+    void await_resume() const noexcept {}
+};
+
+/// Like WaitSeconds, on unscaled real time.
+struct WaitRealSeconds {
+    double seconds;
+    bool await_ready() const noexcept { return false; }
+    template <class P>
+    void await_suspend(std::coroutine_handle<P> h) const {
+        RoutineScheduler::Current().AddRealSecondsWait(h, detail::StateOf(h), seconds);
+    }
+    void await_resume() const noexcept {}
+};
+
+/// Resumes on the first frame, after Update, at which `done()` is true (checked once per frame).
+struct WaitUntil {
+    std::function<bool()> done;
+    bool await_ready() const { return false; }
+    template <class P>
+    void await_suspend(std::coroutine_handle<P> h) {
+        RoutineScheduler::Current().AddUntilWait(h, detail::StateOf(h), std::move(done));
+    }
+    void await_resume() const noexcept {}
+};
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#include "engine/SceneManager.h"
+
+#include "engine/Debug.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+
+namespace engine {
+
+SceneManager::SceneManager(Engine& engine)
+    : engine_(engine),
+      persistent_(std::make_unique<Scene>("DontDestroyOnLoad")),
+      active_(std::make_unique<Scene>("Untitled")) {}
+
+SceneManager::~SceneManager() = default;
+
+SceneManager& SceneManager::Current() { return Engine::Current()->scenes(); }
+
+void SceneManager::RegisterScene(std::string name, Builder builder) { builders_[std::move(name)] = std::move(builder); }
+
+bool SceneManager::HasScene(std::string_view name) const { return builders_.contains(name); }
+
+void SceneManager::LoadScene(std::string name) {
+    if (!HasScene(name)) {
+        Debug::LogError("Scene '" + name + "' couldn't be loaded because it has not been registered");
+        return;
+    }
+    pending_ = std::move(name);
+}
+
+std::vector<Scene*> SceneManager::loadedScenes() const { return {persistent_.get(), active_.get()}; }
+
+void SceneManager::ProcessPendingLoad() {
+    while (pending_) {
+        std::string name = std::exchange(pending_, std::nullopt).value();
+        UnloadActive();
+        active_ = std::make_unique<Scene>(name);
+        {
+            Engine::ConstructionScope scope(engine_);
+            builders_.at(name)(*active_);
+        }
+        sceneLoaded_.Raise(*active_, LoadSceneMode::Single);
+    }
+}
+
+void SceneManager::UnloadActive() {
+    auto& roots = active_->roots_;
+    while (!roots.empty()) engine_.DestroyNow(*roots.back());
+}
+
+void SceneManager::UnloadAll() {
+    UnloadActive();
+    auto& roots = persistent_->roots_;
+    while (!roots.empty()) engine_.DestroyNow(*roots.back());
+}
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/EventChannel.h"
+#include "engine/Scene.h"
+
+namespace engine {
+
+class Engine;
+
+enum class LoadSceneMode { Single, Additive };
+
+/// Scenes registered by name with a builder, loaded by name at the end of the frame.
+class SceneManager {
+public:
+    using Builder = std::function<void(Scene&)>;
+
+    explicit SceneManager(Engine& engine);
+    ~SceneManager();
+
+    static SceneManager& Current();
+
+    void RegisterScene(std::string name, Builder builder);
+    bool HasScene(std::string_view name) const;
+    /// Replaces the active scene at the end of this frame (or of the next one, between frames).
+    void LoadScene(std::string name);
+    Scene& GetActiveScene() { return *active_; }
+    /// The scene of objects that survive loads.
+    Scene& persistentScene() { return *persistent_; }
+    /// Raised after a scene was built and its objects woke.
+    EventChannel<Scene&, LoadSceneMode>& sceneLoaded() { return sceneLoaded_; }
+    /// Loaded scenes, the persistent one first.
+    std::vector<Scene*> loadedScenes() const;
+
+    /// Runs a pending load; the engine calls it last in the frame.
+    void ProcessPendingLoad();
+    void UnloadAll();
+
+private:
+    void UnloadActive();
+
+    Engine& engine_;
+    std::map<std::string, Builder, std::less<>> builders_;
+    std::unique_ptr<Scene> persistent_;
+    std::unique_ptr<Scene> active_;
+    std::optional<std::string> pending_;
+    EventChannel<Scene&, LoadSceneMode> sceneLoaded_{"sceneLoaded"};
+};
+
+}  // namespace engine

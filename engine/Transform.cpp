@@ -1,0 +1,84 @@
+#include "engine/Transform.h"
+
+#include "engine/GameObject.h"
+
+namespace engine {
+
+Transform* Transform::parent() const {
+    GameObject* p = owner_->parent();
+    return p ? &p->transform() : nullptr;
+}
+
+Vector3 Transform::position() const {
+    const Transform* p = parent();
+    return p ? p->TransformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::SetPosition(Vector3 world) {
+    const Transform* p = parent();
+    localPosition_ = p ? p->InverseTransformPoint(world) : world;
+}
+
+Quaternion Transform::rotation() const {
+    const Transform* p = parent();
+    return p ? p->rotation() * localRotation_ : localRotation_;
+}
+
+void Transform::SetRotation(Quaternion world) {
+    const Transform* p = parent();
+    localRotation_ = p ? p->rotation().inverse() * world : world;
+}
+
+Vector3 Transform::lossyScale() const {
+    const Transform* p = parent();
+    return p ? Vector3::Scale(p->lossyScale(), localScale_) : localScale_;
+}
+
+Vector3 Transform::TransformPoint(Vector3 local) const {
+    return position() + rotation() * Vector3::Scale(lossyScale(), local);
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+    Vector3 s = lossyScale();
+    Vector3 v = rotation().inverse() * (world - position());
+    auto safe = [](float value, float scale) { return scale != 0 ? value / scale : 0.0f; };
+    return {safe(v.x, s.x), safe(v.y, s.y), safe(v.z, s.z)};
+}
+
+void Transform::LookAt(Vector3 worldTarget) {
+    Vector3 direction = worldTarget - position();
+    if (direction.sqrMagnitude() > 0) SetRotation(Quaternion::LookRotation(direction));
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+    Vector3 worldPos = position();
+    Quaternion worldRot = rotation();
+    owner_->SetParentInternal(newParent ? &newParent->gameObject() : nullptr);
+    if (worldPositionStays) SetPositionAndRotation(worldPos, worldRot);
+}
+
+int Transform::childCount() const { return static_cast<int>(owner_->children().size()); }
+
+Transform& Transform::GetChild(int index) const {
+    return owner_->children().at(static_cast<std::size_t>(index))->transform();
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    auto slash = path.find('/');
+    std::string_view head = path.substr(0, slash);
+    for (auto& child : owner_->children()) {
+        if (child->name() != head) continue;
+        if (slash == std::string_view::npos) return &child->transform();
+        if (Transform* found = child->transform().Find(path.substr(slash + 1))) return found;
+    }
+    return nullptr;
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* t = this; t; t = t->parent()) {
+        if (t == &ancestor) return true;
+    }
+    return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <string_view>
+
+#include "engine/Quaternion.h"
+#include "engine/Vector3.h"
+
+namespace engine {
+
+class GameObject;
+
+/// Position, rotation and scale of a game object, local to its parent.
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& gameObject() const { return *owner_; }
+
+    Vector3 localPosition() const { return localPosition_; }
+    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    Quaternion localRotation() const { return localRotation_; }
+    void SetLocalRotation(Quaternion r) { localRotation_ = r; }
+    Vector3 localScale() const { return localScale_; }
+    void SetLocalScale(Vector3 s) { localScale_ = s; }
+
+    /// World-space values; each walks up the parents.
+    Vector3 position() const;
+    void SetPosition(Vector3 world);
+    Quaternion rotation() const;
+    void SetRotation(Quaternion world);
+    Vector3 lossyScale() const;
+    void SetPositionAndRotation(Vector3 p, Quaternion r) {
+        SetPosition(p);
+        SetRotation(r);
+    }
+
+    Vector3 forward() const { return rotation() * Vector3::forward(); }
+    Vector3 right() const { return rotation() * Vector3::right(); }
+    Vector3 up() const { return rotation() * Vector3::up(); }
+
+    Vector3 TransformPoint(Vector3 local) const;
+    Vector3 InverseTransformPoint(Vector3 world) const;
+    Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
+    void Translate(Vector3 world) { SetPosition(position() + world); }
+    void LookAt(Vector3 worldTarget);
+
+    Transform* parent() const;
+    /// Re-parents the object (null: to the scene root), keeping its world pose when asked.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    int childCount() const;
+    Transform& GetChild(int index) const;
+    /// Child by name; "a/b" walks down a path.
+    Transform* Find(std::string_view path) const;
+    bool IsChildOf(const Transform& ancestor) const;
+
+private:
+    GameObject* owner_;
+    Vector3 localPosition_;
+    Quaternion localRotation_;
+    Vector3 localScale_ = Vector3::one();
+};
+
+}  // namespace engine

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/Callbacks.h"
+#include "engine/Engine.h"
+#include "engine/EventChannel.h"
+#include "engine/GameObject.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+using engine::EventChannel;
+using engine::Subscription;
+
+TEST(EventChannel, CallsListenersInSubscriptionOrderWithTheArguments) {
+    EventChannel<int, int> channel("pair");
+    std::vector<int> calls;
+    Subscription a = channel.Subscribe([&](int x, int y) { calls.push_back(x * 10 + y); });
+    Subscription b = channel.Subscribe([&](int x, int) { calls.push_back(-x); });
+    channel.Raise(4, 2);
+    EXPECT_EQ(calls, (std::vector<int>{42, -4}));
+}
+
+TEST(EventChannel, SubscriptionEndsWithItsHandle) {
+    EventChannel<> channel;
+    int calls = 0;
+    {
+        Subscription s = channel.Subscribe([&] { ++calls; });
+        channel.Raise();
+        Subscription moved = std::move(s);
+        channel.Raise();
+    }
+    channel.Raise();
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(channel.subscriberCount(), 0u);
+}
+
+TEST(EventChannel, ListenerAddedDuringARaiseHearsOnlyTheNextOne) {
+    EventChannel<> channel;
+    std::vector<Subscription> later;
+    int lateCalls = 0;
+    Subscription s = channel.Subscribe([&] { later.push_back(channel.Subscribe([&] { ++lateCalls; })); });
+    channel.Raise();
+    EXPECT_EQ(lateCalls, 0);
+    channel.Raise();
+    EXPECT_EQ(lateCalls, 1);
+}
+
+TEST(EventChannel, ListenerRemovedDuringARaiseIsNotCalledLaterInIt) {
+    EventChannel<> channel;
+    std::optional<Subscription> second;
+    std::vector<int> calls;
+    Subscription first = channel.Subscribe([&] {
+        calls.push_back(1);
+        second.reset();
+    });
+    second = channel.Subscribe([&] { calls.push_back(2); });
+    Subscription third = channel.Subscribe([&] { calls.push_back(3); });
+    channel.Raise();
+    channel.Raise();
+    EXPECT_EQ(calls, (std::vector<int>{1, 3, 1, 3}));
+}
+
+TEST(EventChannel, ListenerMayUnsubscribeItselfAndRaiseAgain) {
+    EventChannel<int> channel;
+    std::vector<int> seen;
+    Subscription self;
+    self = channel.Subscribe([&](int v) {
+        seen.push_back(v);
+        self.Reset();
+        if (v == 1) channel.Raise(2);
+    });
+    Subscription other = channel.Subscribe([&](int v) { seen.push_back(100 + v); });
+    channel.Raise(1);
+    EXPECT_EQ(seen, (std::vector<int>{1, 102, 101}));
+}
+
+TEST(EventChannel, SubscriptionMayOutliveTheChannel) {
+    Subscription s;
+    {
+        EventChannel<> channel;
+        s = channel.Subscribe([] {});
+    }
+    EXPECT_FALSE(s.active());
+    s.Reset();
+}
+
+TEST(EventChannel, AssetsWithTheSameNameAreTheSameChannel) {
+    outpost::testing::TestWorld world;
+    auto& a = world.engine().assets().Get<EventChannel<int>>("EnableMissionEvent");
+    auto& b = world.engine().assets().Get<EventChannel<int>>("EnableMissionEvent");
+    auto& c = world.engine().assets().Get<EventChannel<int>>("OtherEvent");
+    EXPECT_EQ(&a, &b);
+    EXPECT_NE(&a, &c);
+    EXPECT_EQ(a.name(), "EnableMissionEvent");
+}
+
+TEST(Callbacks, SkipCallsBoundToDestroyedObjects) {
+    outpost::testing::TestWorld world;
+    auto& kept = engine::GameObject::Create("kept");
+    auto& gone = engine::GameObject::Create("gone");
+    std::vector<std::string> calls;
+    engine::Callbacks callbacks;
+    callbacks.Add(kept, [&] { calls.push_back("kept"); });
+    callbacks.Add(gone, [&] { calls.push_back("gone"); });
+    callbacks.Add([&] { calls.push_back("free"); });
+    engine::Destroy(gone);
+    world.StepFrame();
+    callbacks.Invoke();
+    EXPECT_EQ(calls, (std::vector<std::string>{"kept", "free"}));
+}
+
+}  // namespace

@@ -15,12 +15,14 @@
 namespace engine {
 namespace {
 std::atomic<Engine*> current{nullptr};
+std::atomic<std::uint64_t> generations{0};
 }
 
 Engine* Engine::Current() { return current.load(std::memory_order_acquire); }
 
 Engine::Engine(EngineOptions options)
-    : mainThread_(std::this_thread::get_id()),
+    : generation_(++generations),
+      mainThread_(std::this_thread::get_id()),
       clock_(options.clock ? std::move(options.clock) : std::make_unique<RealClock>()),
       random_(options.seed) {
     assert(Current() == nullptr && "one engine at a time");

@@ -41,6 +41,8 @@ public:
     Engine& operator=(const Engine&) = delete;
 
     static Engine* Current();
+    /// Distinguishes engines made one after another in the same process (tests, restarts).
+    std::uint64_t generation() const { return generation_; }
 
     /// One frame: fixed steps (FixedUpdate, physics hooks, WaitFixedStep), Start of new
     /// components, Update, frame/seconds/until routines, LateUpdate, end-of-frame routines,
@@ -107,6 +109,7 @@ private:
     void EndConstruction();
     void OpenPreferences(const std::filesystem::path& file);
 
+    std::uint64_t generation_;
     std::thread::id mainThread_;
     std::unique_ptr<Clock> clock_;
     TimeState time_;

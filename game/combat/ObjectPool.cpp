@@ -1,0 +1,93 @@
+#include "game/combat/ObjectPool.h"
+
+#include "engine/Debug.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/RoutineScheduler.h"
+
+namespace outpost {
+namespace {
+struct Shared {
+    std::uint64_t engineGeneration = 0;
+    engine::Handle<ObjectPool> pool;
+};
+Shared& shared() {
+    static Shared s;
+    auto* engine = engine::Engine::Current();
+    std::uint64_t generation = engine ? engine->generation() : 0;
+    if (s.engineGeneration != generation) s = Shared{generation, {}};
+    return s;
+}
+}  // namespace
+
+ObjectPool* ObjectPool::SharedInstance() { return shared().pool.get(); }
+
+void ObjectPool::Awake() {
+    auto& s = shared();
+    if (s.pool && s.pool.get() != this) {
+        engine::Debug::LogWarning("ObjectPooler Instance already exists");
+        engine::Destroy(*this);
+        return;
+    }
+    s.pool = this;
+}
+
+void ObjectPool::OnDestroy() {
+    auto& s = shared();
+    if (s.pool.get() == this) s.pool.reset();
+}
+
+void ObjectPool::Start() {
+    for (const auto& item : itemsToPool) {
+        if (item.objectToPool && !pools.contains(item.objectToPool)) Build(item, &gameObject());
+    }
+}
+
+void ObjectPool::CreateObjectPool(const engine::Prefab* objectToPool, int amount, bool shouldResize,
+                                  engine::GameObject* objectParent) {
+    if (!objectToPool || pools.contains(objectToPool)) return;
+    Build(ObjectPoolItem{objectToPool, amount, shouldResize, nullptr}, objectParent ? objectParent : &gameObject());
+}
+
+void ObjectPool::Build(const ObjectPoolItem& item, engine::GameObject* parent) {
+    ListOfObjects list;
+    list.Info = item;
+    list.Info.parent = parent;
+    for (int i = 0; i < item.amountToPool; ++i) list.GOList.emplace_back(MakeCopy(list.Info));
+    pools.emplace(item.objectToPool, std::move(list));
+}
+
+engine::GameObject& ObjectPool::MakeCopy(const ObjectPoolItem& info) {
+    engine::GameObject& copy = engine::Instantiate(*info.objectToPool, info.parent);
+    copy.SetActive(false);
+    return copy;
+}
+
+engine::GameObject* ObjectPool::GetPooledObject(const engine::Prefab* objectToPool) {
+    auto it = pools.find(objectToPool);
+    if (it == pools.end()) return nullptr;
+    ListOfObjects& list = it->second;
+    for (auto& copy : list.GOList) {
+        if (copy && !copy->activeInHierarchy()) return copy.get();
+    }
+    if (!list.Info.shouldExpand) return nullptr;
+    engine::GameObject& copy = MakeCopy(list.Info);
+    list.GOList.emplace_back(copy);
+    return &copy;
+}
+
+void ObjectPool::ReturnToPoolTimed(engine::GameObject* go, float time) {
+    if (!go) return;
+    if (time > 0) {
+        StartRoutine("ReturnToPoolTimed", ReturnLater(go, time));
+    } else {
+        go->SetActive(false);
+    }
+}
+
+engine::Routine ObjectPool::ReturnLater(engine::Handle<engine::GameObject> go, float time) {
+    co_await engine::WaitSeconds{time};
+    if (go) go->SetActive(false);
+}
+
+}  // namespace outpost

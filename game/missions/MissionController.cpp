@@ -1,0 +1,198 @@
+#include "game/missions/MissionController.h"
+
+#include <string>
+
+#include "engine/GameObject.h"
+#include "engine/RandomSource.h"
+#include "engine/RoutineScheduler.h"
+#include "game/combat/ObjectPool.h"
+#include "game/missions/MissionObjectController.h"
+#include "game/missions/MissionRewindController.h"
+#include "game/presentation/XTweenAlpha.h"
+#include "game/presentation/XTweener.h"
+#include "game/state/SaveSystem.h"
+#include "platform/analytics/DesignEventSdk.h"
+
+namespace outpost {
+
+void MissionController::Awake() {
+    if (MissionIDStartedEvent)
+        subscriptions_.push_back(MissionIDStartedEvent->Subscribe([this](int id) { MissionIDStartedEventCallback(id); }));
+    if (MissionIDStoppedEvent)
+        subscriptions_.push_back(MissionIDStoppedEvent->Subscribe([this](int id) { MissionIDStoppedEventCallback(id); }));
+    if (EnableMissionEvent)
+        subscriptions_.push_back(EnableMissionEvent->Subscribe([this](int id) { EnableMissionEventCallback(id); }));
+    if (RespawnEvent) subscriptions_.push_back(RespawnEvent->Subscribe([this](bool b) { RespawnEventCallback(b); }));
+    Player = engine::GameObject::FindWithTag("Player");
+}
+
+void MissionController::Start() {}
+
+void MissionController::OnDestroy() { subscriptions_.clear(); }
+
+void MissionController::OnEnable() {
+    if (shouldStartTimer) StartPendingReplayTimer();
+}
+
+XTweenAlpha* MissionController::IndicatorTween() const {
+    return missionProgressIndicator ? missionProgressIndicator->GetComponentInChildren<XTweenAlpha>(true) : nullptr;
+}
+
+void MissionController::ShowIndicatorDone() const {
+    if (auto* tween = IndicatorTween()) {
+        tween->SetEnabled(true);
+        tween->ResetToBegin();
+        tween->Play();
+    }
+}
+
+void MissionController::RaiseCompletionRate() const {
+    if (MissionCompletionRateEvent) MissionCompletionRateEvent->Raise(missionID, missionCompletion, missionFinalValue);
+}
+
+void MissionController::EnableMissionEventCallback(int item) {
+    if (item != missionID) return;
+    EnableMission();
+}
+
+void MissionController::EnableMission() {
+    if (auto* tween = IndicatorTween()) {
+        tween->ResetToBegin();
+        tween->PlayReverse();
+        tween->SetEnabled(true);
+    }
+    missionCompletion = 0;
+    missionEnabled = true;
+    InvokeOnEnable.Invoke();
+    RaiseCompletionRate();
+}
+
+void MissionController::MissionIDStartedEventCallback(int item) {
+    if (item == missionID && missionEnabled) StartRoutine("MissionInProgress", MissionInProgress());
+}
+
+void MissionController::MissionIDStoppedEventCallback(int item) {
+    if (item == missionID && missionEnabled) StopRoutine("MissionInProgress");
+}
+
+engine::Routine MissionController::MissionInProgress() {
+    for (;;) {
+        if (missionCompletion >= missionFinalValue) {
+            missionCompletion = missionFinalValue;
+            FinishMission();
+            co_return;
+        }
+        missionCompletion += 1;
+        RaiseCompletionRate();
+        co_await engine::WaitFrame{};
+    }
+}
+
+void MissionController::RaiseMissionCompleted() const {
+    if (MissionIDCompletedEvent) MissionIDCompletedEvent->Raise(missionID);
+}
+
+void MissionController::FinishMission() {
+    missionEnabled = false;
+    SaveSystem::Instance()->UpdateMissionStatus(*this);
+    RaiseCompletionRate();
+    RaiseMissionCompleted();
+    ShowIndicatorDone();
+    if (missionZoneObject) {
+        if (auto* action = missionZoneObject->GetComponent<MissionObjectController>()) action->ExecuteAction();
+    }
+    CalculateMissionRewards();
+    MissionExited();
+    if (replayTime > 0) StartRoutine("RestartMission", RestartMission());
+    platform::DesignEventSdk::NewDesignEvent("MissionCompleted:" + std::to_string(missionID));
+}
+
+void MissionController::CalculateMissionRewards() {
+    const auto& rewards = missionRewardsData;
+    if (!rewards.rewardGO) return;
+    float delay = 0;
+    for (int i = 0; i < rewards.rewardAmount; ++i) {
+        delay += 0.1f;
+        StartRoutine("InstantiateTimed", InstantiateTimed(delay));
+    }
+    SaveSystem::Instance()->AddCurrencyAmount(CurrencyTypes::WORKER_UNITS, rewards.rewardAmount);
+    if (rewards.changeToMission != MissionType::NO_MISSION) missionType = rewards.changeToMission;
+    if (UpdateWorkerUnitsEvent) UpdateWorkerUnitsEvent->Raise(rewards.rewardAmount, missionID);
+}
+
+engine::Routine MissionController::InstantiateTimed(float waitTime) {
+    co_await engine::WaitSeconds{waitTime};
+    ObjectPool* pool = ObjectPool::SharedInstance();
+    if (!pool) co_return;
+    engine::GameObject* pickup = pool->GetPooledObject(missionRewardsData.rewardGO);
+    if (!pickup) co_return;
+    pickup->transform().SetPosition(transform().position() + engine::Random::insideUnitSphere() * 0.5f);
+    pickup->transform().SetRotation(engine::Quaternion::identity());
+    for (auto* tween : pickup->GetComponentsInChildren<XTweener>(true)) tween->SetEnabled(true);
+    pickup->SetActive(true);
+    pool->ReturnToPoolTimed(pickup, 2.0f);
+}
+
+engine::Routine MissionController::RestartMission() {
+    co_await engine::WaitSeconds{replayTime};
+    if (missionZoneObject) {
+        if (auto* rewind = missionZoneObject->GetComponent<MissionRewindController>()) rewind->ExecuteAction();
+    }
+    EnableMission();
+}
+
+engine::Routine MissionController::RestartMissionBase() {
+    co_await engine::WaitSeconds{replayTime};
+    SaveSystem::Instance()->ResetMissionStatus(*this);
+    EnableMission();
+}
+
+bool MissionController::RestartMissionTimed(float time) {
+    if (time > 0) {
+        shouldStartTimer = true;
+        remainingTime = time;
+        StartPendingReplayTimer();
+        return false;
+    }
+    EnableMission();
+    return true;
+}
+
+void MissionController::StartPendingReplayTimer() {
+    // An inactive mission keeps the pending time until it is switched on.
+    if (!gameObject().activeInHierarchy() || !enabled()) return;
+    shouldStartTimer = false;
+    StartRoutine("RestartMissionCustomTimed", RestartMissionCustomTimed(remainingTime));
+}
+
+engine::Routine MissionController::RestartMissionCustomTimed(float waitTime) {
+    co_await engine::WaitSeconds{waitTime};
+    remainingTime = 0;
+    EnableMission();
+}
+
+void MissionController::RespawnEventCallback(bool) {
+    if (shouldRestartOnRespawn) StartRoutine("RestartMission", RestartMission());
+}
+
+void MissionController::MissionEntered() {
+    if (missionEnabled && missionCompletion < missionFinalValue && MissionEnteredIDEvent)
+        MissionEnteredIDEvent->Raise(missionType, missionID, missionZoneObject);
+}
+
+void MissionController::DisableMision() {
+    missionEnabled = false;
+    ShowIndicatorDone();
+}
+
+void MissionController::MissionExited() {
+    if (MissionExitedEvent) MissionExitedEvent->Raise(missionID);
+}
+
+void MissionController::LoadMissionComplete() {
+    if (missionZoneObject) {
+        if (auto* action = missionZoneObject->GetComponent<MissionObjectController>()) action->ExecuteAction();
+    }
+}
+
+}  // namespace outpost

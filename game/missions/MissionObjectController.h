@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/Callbacks.h"
+#include "engine/Component.h"
+
+namespace outpost {
+
+class MissionRewindController;
+
+/// The completion action of a mission zone; runs once until a rewind has run.
+class MissionObjectController : public engine::Component {
+public:
+    engine::Callbacks actionToExecute;
+    bool AlreadyInvoked = false;
+    MissionRewindController* missionRewindController = nullptr;
+
+    void Awake() override;
+    void ExecuteAction();
+};
+
+}  // namespace outpost

@@ -1,0 +1,101 @@
+#include "game/missions/PurchaseMissionController.h"
+
+#include "engine/Debug.h"
+#include "engine/GameObject.h"
+#include "engine/RoutineScheduler.h"
+#include "game/missions/MissionObjectController.h"
+#include "game/presentation/XTweenAlpha.h"
+#include "game/state/SaveSystem.h"
+
+namespace outpost {
+
+int PurchaseMissionController::PaymentStep(int remaining) {
+    if (remaining > 100) return 100;
+    if (remaining > 10) return 10;
+    return 1;
+}
+
+void PurchaseMissionController::RaisePurchaseCurrency(int paid) const {
+    if (UpdatePurchaseCurrencyEvent) UpdatePurchaseCurrencyEvent->Raise(missionID, paid, purchaseCost);
+}
+
+void PurchaseMissionController::Start() {
+    MissionController::Start();
+    if (missionEnabled) EnableMissionEventCallback(missionID);
+}
+
+void PurchaseMissionController::EnableMissionEventCallback(int item) {
+    if (item != missionID) return;
+    if (auto* tween = IndicatorTween()) {
+        tween->SetEnabled(true);
+        tween->PlayReverse();
+    }
+    missionEnabled = true;
+    RaisePurchaseCurrency(CurrencyContainer);
+}
+
+engine::Routine PurchaseMissionController::MissionInProgress() {
+    engine::Debug::Log("Entered: " + (Player ? Player->name() : std::string()));
+    drainRate = purchaseDuration / static_cast<float>(purchaseCost - CurrencyContainer + 1);
+    SaveSystem* save = SaveSystem::Instance();
+    for (;;) {
+        if (save->GetCurrencyAmount(currencyType) >= 1 && CurrencyContainer < purchaseCost) {
+            int step = PaymentStep(purchaseCost - CurrencyContainer);
+            CurrencyContainer += step;
+            RaisePurchaseCurrency(CurrencyContainer);
+            save->AddCurrencyAmount(currencyType, -step);
+            if (UpdateCurrencyIndicatorEvent) UpdateCurrencyIndicatorEvent->Raise(0, missionID);
+            co_await engine::WaitSeconds{drainRate};
+            continue;
+        }
+        if (CurrencyContainer == purchaseCost) {
+            if (missionEnabled) {
+                missionEnabled = false;
+                RaisePurchaseCurrency(purchaseCost);
+                FinishMission();
+            }
+        } else if (missionEnabled && ShowPurchaseAdEvent) {
+            ShowPurchaseAdEvent->Raise(&gameObject());
+        }
+        co_return;
+    }
+}
+
+void PurchaseMissionController::FinishMission() {
+    SaveSystem::Instance()->UpdateMissionStatus(*this);
+    CalculateMissionRewards();
+    StartRoutine("DisableTimed", DisableAfter(0.4f));
+}
+
+engine::Routine PurchaseMissionController::DisableAfter(float seconds) {
+    co_await engine::WaitSeconds{seconds};
+    DisableTimed();
+}
+
+void PurchaseMissionController::DisableTimed() {
+    MissionExited();
+    if (missionZoneObject) {
+        if (auto* action = missionZoneObject->GetComponent<MissionObjectController>()) action->ExecuteAction();
+    }
+}
+
+void PurchaseMissionController::MissionEntered() {
+    if (!missionEnabled || missionCompletion >= missionFinalValue || alreadyEntered) return;
+    alreadyEntered = true;
+    if (MissionEnteredIDEvent) MissionEnteredIDEvent->Raise(missionType, missionID, missionZoneObject);
+}
+
+void PurchaseMissionController::MissionExited() {
+    MissionController::MissionExited();
+    alreadyEntered = false;
+    SaveSystem::Instance()->UpdateMissionStatus(*this);
+    if (HidePurchaseAdEvent) HidePurchaseAdEvent->Raise(&gameObject());
+}
+
+void PurchaseMissionController::CompleteAndDisableMission() {
+    missionEnabled = false;
+    CurrencyContainer = purchaseCost;
+    FinishMission();
+}
+
+}  // namespace outpost

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "engine/EventChannel.h"
+#include "game/missions/MissionType.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace outpost {
+
+// The payload kinds of the game's event channels.
+using VoidEvent = engine::EventChannel<>;
+using BoolEvent = engine::EventChannel<bool>;
+using IntEvent = engine::EventChannel<int>;
+using FloatEvent = engine::EventChannel<float>;
+using StringEvent = engine::EventChannel<std::string>;
+using SceneObjectEvent = engine::EventChannel<engine::GameObject*>;
+/// (value to show, id of the indicator meant)
+using IntPairEvent = engine::EventChannel<int, int>;
+/// (id, value, maximum)
+using IntIntIntEvent = engine::EventChannel<int, int, int>;
+/// (mission type, mission id, zone object)
+using MissionTypeIntSceneObjectEvent = engine::EventChannel<MissionType, int, engine::GameObject*>;
+
+}  // namespace outpost

@@ -1,0 +1,106 @@
+#include "game/state/LevelController.h"
+
+#include <typeinfo>
+
+#include "engine/FindObjects.h"
+#include "engine/GameObject.h"
+#include "engine/RoutineScheduler.h"
+#include "game/missions/MissionController.h"
+#include "game/missions/PurchaseMissionController.h"
+#include "game/state/Epoch.h"
+#include "game/state/LevelChunkController.h"
+#include "game/state/SaveSystem.h"
+
+namespace outpost {
+
+namespace {
+bool IsPurchase(const MissionController& mission) { return typeid(mission) == typeid(PurchaseMissionController); }
+
+float Remaining(float replayTime, std::int32_t timeStamp) {
+    return replayTime - static_cast<float>(Epoch::Current() - timeStamp);
+}
+}  // namespace
+
+bool LevelController::ChunksReady() {
+    for (auto* chunk : engine::FindObjectsOfType<LevelChunkController>()) {
+        if (chunk->isActiveAndEnabled() && !chunk->MissionsEnabled()) return false;
+    }
+    return true;
+}
+
+void LevelController::Start() {
+    // Chunks enable their missions when they first run; restoring before that would be undone.
+    if (ChunksReady()) {
+        RestoreMissions();
+    } else {
+        StartRoutine("RestoreWhenChunksReady", RestoreWhenChunksReady());
+    }
+}
+
+engine::Routine LevelController::RestoreWhenChunksReady() {
+    // Every component made with the level has run Start by the end of the frame.
+    do {
+        co_await engine::WaitEndOfFrame{};
+    } while (!ChunksReady());
+    RestoreMissions();
+}
+
+void LevelController::RestoreMissions() {
+    restored_ = true;
+    if (!missionsParent) return;
+    auto& records = SaveSystem::Instance()->GetMissions().missionData;
+    auto missions = missionsParent->GetComponentsInChildren<MissionController>(true);
+    for (auto* mission : missions) {
+        if (IsPurchase(*mission)) continue;
+        for (auto& record : records) {
+            if (record.missionID == mission->MissionID()) RestoreMission(*mission, record);
+        }
+    }
+    for (auto* mission : missions) {
+        if (!IsPurchase(*mission)) continue;
+        auto& purchase = static_cast<PurchaseMissionController&>(*mission);
+        for (auto& record : records) {
+            if (record.missionID == purchase.MissionID()) RestorePurchase(purchase, record);
+        }
+    }
+}
+
+void LevelController::RestoreMission(MissionController& mission, MissionData& record) {
+    if (mission.ReplayTime() > 0) {
+        if (record.missionCompleted) {
+            if (mission.RestartMissionTimed(Remaining(mission.ReplayTime(), record.timeStamp)))
+                record.missionCompleted = false;
+        } else {
+            mission.SetMissionEnabled(true);
+        }
+        return;
+    }
+    if (record.missionCompleted) {
+        mission.DisableMision();
+        mission.LoadMissionComplete();
+    } else {
+        mission.SetMissionEnabled(true);
+    }
+}
+
+void LevelController::RestorePurchase(PurchaseMissionController& purchase, const MissionData& record) {
+    if (!record.missionCompleted) {
+        purchase.SetMissionEnabled(true);
+        purchase.CurrencyContainer = record.missionProgress;
+        purchase.EnableMissionEventCallback(purchase.MissionID());
+        return;
+    }
+    purchase.SetMissionEnabled(false);
+    purchase.gameObject().SetActive(false);
+    purchase.LoadMissionComplete();
+    MissionController* target = purchase.RewardTarget();
+    if (!target || target == &purchase) return;
+    target->gameObject().SetActive(true);
+    if (target->ReplayTime() > 0) {
+        target->RestartMissionTimed(Remaining(target->ReplayTime(), record.timeStamp));
+    } else if (!IsPurchase(*target)) {
+        target->LoadMissionComplete();
+    }
+}
+
+}  // namespace outpost

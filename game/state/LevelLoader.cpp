@@ -1,0 +1,50 @@
+#include "game/state/LevelLoader.h"
+
+#include "engine/Debug.h"
+#include "engine/GameObject.h"
+#include "engine/Preferences.h"
+#include "platform/analytics/DesignEventSdk.h"
+#include "sdk/host/NymSDK.h"
+
+namespace outpost {
+
+using engine::Preferences;
+
+void LevelLoader::Start() {
+    if (gameInitialized) return;
+    platform::DesignEventSdk::Initialize();
+    gameInitialized = true;
+    engine::DontDestroyOnLoad(gameObject());
+
+    currentLevelName = Preferences::GetString("CurrentLevel", kDefaultLevel);
+    if (Preferences::HasKey("LevelNumber")) {
+        platform::DesignEventSdk::NewDesignEvent("AppLaunch");
+    } else {
+        platform::DesignEventSdk::NewDesignEvent("FirstAppLaunch");
+        Preferences::SetString("CurrentLevel", kDefaultLevel);
+        // Marks the installation as launched, so the next launch reports "AppLaunch".
+        Preferences::SetInt("LevelNumber", 1);
+    }
+
+    auto& scenes = engine::SceneManager::Current();
+    if (!scenes.HasScene(currentLevelName)) {
+        // A level name from an older version must not leave the player stuck in the loader.
+        engine::Debug::LogError("LevelLoader: no level named \"" + currentLevelName + "\", loading \"" +
+                                kDefaultLevel + "\"");
+        currentLevelName = kDefaultLevel;
+    }
+    sceneLoaded_ = scenes.sceneLoaded().Subscribe(
+        [this](engine::Scene& scene, engine::LoadSceneMode mode) { OnSceneLoaded(scene, mode); });
+    scenes.LoadScene(currentLevelName);
+}
+
+void LevelLoader::OnSceneLoaded(engine::Scene& scene, engine::LoadSceneMode) {
+    if (scene.name() == "Loader") return;
+    Nym::NymSDK::StartNymSDK();
+    Preferences::SetString("CurrentLevel", scene.name());
+    engine::Debug::Log("loaded: " + scene.name());
+}
+
+void LevelLoader::OnDestroy() { sceneLoaded_.Reset(); }
+
+}  // namespace outpost

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "game/state/RecordJson.h"
+
+namespace outpost {
+
+/// The saved progress of one mission.
+struct MissionData {
+    int missionID = 0;
+    int missionProgress = 0;       ///< money paid in so far (purchase missions)
+    std::int32_t timeStamp = 0;    ///< Epoch seconds of the last completion
+    bool missionCompleted = false;
+    bool purchaseCompleted = false;  ///< always written false
+    bool operator==(const MissionData&) const = default;
+};
+
+/// Every mission record of the level, stored under "MissionsData".
+struct MissionsData {
+    std::vector<MissionData> missionData;
+    bool operator==(const MissionsData&) const = default;
+};
+
+void to_json(RecordJson& j, const MissionData& r);
+void from_json(const RecordJson& j, MissionData& r);
+void to_json(RecordJson& j, const MissionsData& r);
+void from_json(const RecordJson& j, MissionsData& r);
+
+}  // namespace outpost

@@ -1,0 +1,58 @@
+#include "game/state/SaveData.h"
+
+#include <algorithm>
+
+#include "engine/Debug.h"
+#include "engine/Preferences.h"
+
+namespace outpost {
+
+using engine::Preferences;
+
+template <class T>
+std::optional<T> SaveData::LoadRecord(const std::string& key) {
+    if (!Preferences::HasKey(key)) return std::nullopt;
+    std::string text = Preferences::GetString(key);
+    try {
+        return DeserializeRecord<T>(text);
+    } catch (const nlohmann::json::exception& e) {
+        // Keep the player's text before the next write replaces it.
+        const std::string copyKey = key + "_unreadable";
+        if (!Preferences::HasKey(copyKey)) Preferences::SetString(copyKey, text);
+        engine::Debug::LogError("SaveData: the record \"" + key + "\" cannot be read (" + e.what() +
+                                "); starting it empty, its text is kept under \"" + copyKey + "\"");
+        return std::nullopt;
+    }
+}
+
+void SaveData::LoadAllData() {
+    AllMissions = LoadRecord<MissionsData>("MissionsData").value_or(MissionsData{});
+    if (Preferences::HasKey("PlayerRank")) {
+        playerRank = Preferences::GetInt("PlayerRank");
+    } else {
+        playerRank = 0;
+        Preferences::SetInt("PlayerRank", 0);
+    }
+    int rows = static_cast<int>(playerDamageModifierPerRank.data.size());
+    if (rows > 0 && (playerRank < 0 || playerRank >= rows)) {
+        // Every reader indexes the rank table with it; a shorter table must not crash the game.
+        engine::Debug::LogWarning("SaveData: stored rank " + std::to_string(playerRank) + " is outside the rank table");
+        playerRank = std::clamp(playerRank, 0, rows - 1);
+    }
+    playerSavedTroops = LoadRecord<PlayerTroopsData>("PlayerUnits").value_or(PlayerTroopsData{});
+    buildingsData = LoadRecord<BuildingsData>("BuildingData").value_or(BuildingsData{});
+    PastCheckpoint = Preferences::HasKey("PastCheckpoint");
+}
+
+void SaveData::UpdateMissionData() { Preferences::SetString("MissionsData", SerializeRecord(AllMissions)); }
+
+void SaveData::UpdateTroopData() { Preferences::SetString("PlayerUnits", SerializeRecord(playerSavedTroops)); }
+
+void SaveData::UpdateBuildingsData() { Preferences::SetString("BuildingData", SerializeRecord(buildingsData)); }
+
+void SaveData::UpdatePlayerRank() {
+    playerRank += 1;
+    Preferences::SetInt("PlayerRank", playerRank);
+}
+
+}  // namespace outpost

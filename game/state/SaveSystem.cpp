@@ -1,0 +1,166 @@
+#include "game/state/SaveSystem.h"
+
+#include <algorithm>
+
+#include "engine/Debug.h"
+#include "engine/Preferences.h"
+#include "game/missions/MissionController.h"
+#include "game/missions/PurchaseMissionController.h"
+#include "game/state/Epoch.h"
+#include "game/state/SaveData.h"
+#include "platform/analytics/DesignEventSdk.h"
+
+namespace outpost {
+
+using engine::Preferences;
+
+namespace {
+const std::string kTotalWorkUnitsKey = "Total_" + CurrencyKey(CurrencyTypes::WORKER_UNITS);
+MissionsData emptyMissions;
+}  // namespace
+
+void SaveSystem::Awake() {
+    LoadCurrency(CurrencyTypes::MONEY);
+    LoadCurrency(CurrencyTypes::WORKER_UNITS);
+    if (Preferences::HasKey(kTotalWorkUnitsKey)) {
+        totalWorkUnits = Preferences::GetInt(kTotalWorkUnitsKey);
+    } else {
+        Preferences::SetInt(kTotalWorkUnitsKey, 0);
+        totalWorkUnits = 0;
+    }
+    if (saveData) saveData->LoadAllData();
+}
+
+void SaveSystem::LoadCurrency(CurrencyTypes type) {
+    const std::string key = CurrencyKey(type);
+    if (Preferences::HasKey(key)) {
+        currencies[type] = Preferences::GetInt(key);
+    } else {
+        Preferences::SetInt(key, 0);
+        currencies[type] = 0;
+    }
+}
+
+int SaveSystem::GetCurrencyAmount(CurrencyTypes type) const {
+    auto it = currencies.find(type);
+    return it == currencies.end() ? 0 : it->second;
+}
+
+int SaveSystem::AddCurrencyAmount(CurrencyTypes type, int amount) {
+    int& balance = currencies[type];
+    balance += amount;
+    Preferences::SetInt(CurrencyKey(type), balance);
+    if (amount > 0 && type == CurrencyTypes::WORKER_UNITS) {
+        totalWorkUnits += amount;
+        Preferences::SetInt(kTotalWorkUnitsKey, totalWorkUnits);
+        AdvanceRank();
+    }
+    return balance;
+}
+
+void SaveSystem::AdvanceRank() {
+    if (!saveData) return;
+    const auto& rows = saveData->playerDamageModifierPerRank.data;
+    const auto rank = static_cast<std::size_t>(saveData->playerRank);
+    // The top rank stays the top rank: there is no row to read beyond it.
+    if (rank + 1 >= rows.size()) return;
+    if (totalWorkUnits < rows[rank].pointsRequiredForNextRank) return;
+    saveData->UpdatePlayerRank();
+    if (PlayerRankUpdatedEvent) PlayerRankUpdatedEvent->Raise(rows[rank + 1].rankName);
+}
+
+int SaveSystem::SetCurrencyAmount(CurrencyTypes type, int amount) {
+    currencies[type] = amount;
+    Preferences::SetInt(CurrencyKey(type), amount);
+    return amount;
+}
+
+MissionsData& SaveSystem::GetMissions() { return saveData ? saveData->AllMissions : emptyMissions; }
+
+void SaveSystem::UpdateMissionStatus(const PurchaseMissionController& mission) {
+    if (!saveData) return;
+    auto& records = saveData->AllMissions.missionData;
+    const bool completed = mission.CurrencyContainer == mission.PurchaseCost();
+    auto it = std::ranges::find(records, mission.MissionID(), &MissionData::missionID);
+    if (it != records.end()) {
+        it->missionProgress = mission.CurrencyContainer;
+        it->missionCompleted = completed;
+    } else {
+        records.push_back({mission.MissionID(), mission.CurrencyContainer, 0, completed, false});
+    }
+    saveData->UpdateMissionData();
+}
+
+void SaveSystem::UpdateMissionStatus(const MissionController& mission) {
+    if (!saveData) return;
+    auto& records = saveData->AllMissions.missionData;
+    auto it = std::ranges::find(records, mission.MissionID(), &MissionData::missionID);
+    if (it != records.end()) {
+        it->timeStamp = Epoch::Current();
+        it->missionCompleted = true;
+    } else {
+        records.push_back({mission.MissionID(), 0, Epoch::Current(), true, false});
+    }
+    platform::DesignEventSdk::NewDesignEvent("MissionCompleted:" + std::to_string(mission.MissionID()));
+    saveData->UpdateMissionData();
+}
+
+void SaveSystem::ResetMissionStatus(const MissionController& mission) {
+    if (!saveData) return;
+    for (auto& record : saveData->AllMissions.missionData) {
+        if (record.missionID != mission.MissionID()) continue;
+        record.timeStamp = Epoch::Current();
+        record.missionCompleted = false;
+    }
+    platform::DesignEventSdk::NewDesignEvent("MissionCompleted:" + std::to_string(mission.MissionID()));
+    saveData->UpdateMissionData();
+}
+
+void SaveSystem::AddPlayerTroop(PlayerAIType unitType) {
+    if (!saveData) return;
+    auto& troops = saveData->playerSavedTroops.troopData;
+    auto it = std::ranges::find(troops, unitType, &PlayerTroopData::unitType);
+    if (it != troops.end()) {
+        it->amount += 1;
+    } else {
+        troops.push_back({unitType, 1});
+    }
+    saveData->UpdateTroopData();
+}
+
+void SaveSystem::RemovePlayerTroop(PlayerAIType unitType) {
+    if (!saveData) return;
+    auto& troops = saveData->playerSavedTroops.troopData;
+    auto it = std::ranges::find(troops, unitType, &PlayerTroopData::unitType);
+    if (it != troops.end()) it->amount = std::max(0, it->amount - 1);
+    saveData->UpdateTroopData();
+}
+
+int SaveSystem::GetBuildingLevel(int buildingID) {
+    if (!saveData) return 0;
+    auto& buildings = saveData->buildingsData.data;
+    auto it = std::ranges::find(buildings, buildingID, &BuildingData::buildingID);
+    if (it != buildings.end()) return it->buildingLevel;
+    buildings.push_back({buildingID, 0});
+    saveData->UpdateBuildingsData();
+    return 0;
+}
+
+void SaveSystem::UpdateBuildingLevel(int buildingID, int& componentLevel) {
+    if (!saveData) return;
+    for (auto& record : saveData->buildingsData.data) {
+        if (record.buildingID != buildingID) continue;
+        componentLevel += 1;
+        record.buildingLevel += 1;
+        engine::Debug::Log("Update: " + std::to_string(componentLevel));
+        engine::Debug::Log("Update: " + std::to_string(record.buildingLevel));
+    }
+    saveData->UpdateBuildingsData();
+}
+
+void SaveSystem::PastCheckpoint() {
+    Preferences::SetInt("PastCheckpoint", 1);
+    if (saveData) saveData->PastCheckpoint = true;
+}
+
+}  // namespace outpost

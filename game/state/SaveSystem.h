@@ -1,0 +1,57 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "game/squad/PlayerAIType.h"
+#include "game/state/CurrencyTypes.h"
+#include "game/state/GameEvents.h"
+#include "game/state/MissionsData.h"
+#include "game/state/SceneSingleton.h"
+
+namespace outpost {
+
+class MissionController;
+class PurchaseMissionController;
+class SaveData;
+
+/// The access point to everything the game keeps between launches. Every change is written to
+/// the preference store at once.
+class SaveSystem : public SceneSingleton<SaveSystem> {
+public:
+    StringEvent* PlayerRankUpdatedEvent = nullptr;
+    std::map<CurrencyTypes, int> currencies;
+    int totalWorkUnits = 0;
+    SaveData* saveData = nullptr;  ///< set in the scene
+
+    /// Loads the balances and the records (when the component is created).
+    void Awake() override;
+
+    int GetCurrencyAmount(CurrencyTypes type) const;
+    /// Adds `amount` (negative to spend) and returns the new balance; worker-unit gains count
+    /// toward the rank, one rank step per call at most.
+    int AddCurrencyAmount(CurrencyTypes type, int amount);
+    int SetCurrencyAmount(CurrencyTypes type, int amount);
+    int GetTotalWorkUnits() const { return totalWorkUnits; }
+
+    MissionsData& GetMissions();
+    void UpdateMissionStatus(const PurchaseMissionController& missionController);
+    void UpdateMissionStatus(const MissionController& missionController);
+    void ResetMissionStatus(const MissionController& missionController);
+
+    void AddPlayerTroop(PlayerAIType unitType);
+    void RemovePlayerTroop(PlayerAIType unitType);
+
+    /// The level of a building; a building without a record gets one at level 0.
+    int GetBuildingLevel(int buildingID);
+    /// Raises the record and the caller's own level by one.
+    void UpdateBuildingLevel(int buildingID, int& componentLevel);
+
+    void PastCheckpoint();
+
+private:
+    void LoadCurrency(CurrencyTypes type);
+    void AdvanceRank();
+};
+
+}  // namespace outpost

@@ -149,6 +149,9 @@ engine::Routine MissionController::RestartMissionBase() {
 
 bool MissionController::RestartMissionTimed(float time) {
     if (time > 0) {
+        // Still waiting for its replay: closed until the time has passed, even if its chunk
+        // already enabled it.
+        DisableMision();
         shouldStartTimer = true;
         remainingTime = time;
         StartPendingReplayTimer();

@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include "engine/Preferences.h"
+#include "engine/Time.h"
+#include "game/state/SaveData.h"
+#include "game/state/SaveSystem.h"
+#include "platform/analytics/DesignEventSdk.h"
+#include "tests/support/MissionFixture.h"
+
+namespace {
+
+using outpost::CurrencyTypes;
+using outpost::MissionController;
+using outpost::MissionType;
+using outpost::testing::TestWorld;
+using Fixture = outpost::testing::MissionFixture<MissionController>;
+
+struct MissionTest : ::testing::Test {
+    MissionTest() { platform::DesignEventSdk::Reset(); }
+    TestWorld world;
+    Fixture f{world};
+    MissionController& m = *f.mission;
+};
+
+TEST_F(MissionTest, FinalValue120Completes120FramesAfterWorkStarts) {
+    f.Enable();
+    f.StartWork();
+    const int startFrame = static_cast<int>(engine::Time::frameCount());
+    EXPECT_EQ(m.missionCompletion, 1);
+    world.StepFrames(119);
+    EXPECT_EQ(m.missionCompletion, 120);
+    EXPECT_TRUE(f.completedIds.empty());
+    world.StepFrame();
+    EXPECT_EQ(f.completedAtFrame, startFrame + 120);
+    EXPECT_EQ(f.completedIds, std::vector<int>{1});
+    EXPECT_FALSE(m.MissionEnabled());
+}
+
+struct StartCase {
+    const char* name;
+    bool enable;
+    int startedId;
+};
+
+class StartFilter : public MissionTest, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(StartFilter, OnlyItsOwnIdWhileEnabledStartsWork) {
+    if (GetParam().enable) f.Enable();
+    f.StartWork(GetParam().startedId);
+    world.StepFrames(3);
+    EXPECT_EQ(m.missionCompletion, 0);
+    EXPECT_FALSE(m.IsRoutineRunning("MissionInProgress"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StartFilter,
+                         ::testing::Values(StartCase{"OtherId", true, 2}, StartCase{"Disabled", false, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MissionTest, StoppingKeepsTheCounterAndWorkingAgainContinues) {
+    f.Enable();
+    f.StartWork();
+    world.StepFrames(9);
+    f.StopWork();
+    EXPECT_EQ(m.missionCompletion, 10);
+    world.StepFrames(5);
+    EXPECT_EQ(m.missionCompletion, 10);
+    f.StartWork();
+    EXPECT_EQ(m.missionCompletion, 11);
+}
+
+TEST_F(MissionTest, ZeroFinalValueCompletesOnTheFirstStep) {
+    m.missionFinalValue = 0;
+    f.Enable();
+    f.StartWork();
+    EXPECT_EQ(f.completedIds, std::vector<int>{1});
+}
+
+TEST_F(MissionTest, CompletionSavesRaisesInOrderAndSendsTheDesignEventTwice) {
+    m.missionFinalValue = 2;
+    f.Enable();
+    f.rates.clear();
+    f.StartWork();
+    world.StepFrames(2);
+    EXPECT_EQ(f.rates, (std::vector<Fixture::Rate>{{1, 1, 2}, {1, 2, 2}, {1, 2, 2}}));
+    EXPECT_EQ(f.exits, std::vector<int>{1});
+    EXPECT_EQ(f.completions, 1);
+    auto& records = f.game.save->GetMissions().missionData;
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_TRUE(records[0].missionCompleted);
+    EXPECT_EQ(platform::DesignEventSdk::EventNames(), (std::vector<std::string>{"MissionCompleted:1", "MissionCompleted:1"}));
+    // A completed mission ignores stop and start events.
+    f.StopWork();
+    f.StartWork();
+    EXPECT_FALSE(m.IsRoutineRunning("MissionInProgress"));
+}
+
+TEST_F(MissionTest, IndicatorTweenIsRewoundOnEnableAndPlayedOnCompletion) {
+    m.missionFinalValue = 0;
+    f.Enable();
+    EXPECT_EQ(f.tween->calls, (std::vector<std::string>{"ResetToBegin", "PlayReverse", "enabled"}));
+    f.tween->calls.clear();
+    f.tween->SetEnabled(false);
+    f.StartWork();
+    EXPECT_EQ(f.tween->calls, (std::vector<std::string>{"enabled", "ResetToBegin", "Play"}));
+}
+
+TEST_F(MissionTest, MissionWithoutIndicatorStillEnablesAndCompletes) {
+    m.missionProgressIndicator = nullptr;
+    m.missionFinalValue = 0;
+    f.Enable();
+    f.StartWork();
+    EXPECT_EQ(f.completedIds, std::vector<int>{1});
+}
+
+TEST_F(MissionTest, RewardOfThreeSpawnsPickupsAtTenthsOfASecondAndPays) {
+    m.missionFinalValue = 0;
+    m.missionRewardsData = {&f.pickup, 3, MissionType::NO_MISSION};
+    f.Enable();
+    f.StartWork();
+    EXPECT_EQ(f.game.save->GetCurrencyAmount(CurrencyTypes::WORKER_UNITS), 3);
+    EXPECT_EQ(f.workerUnitEvents, (std::vector<std::pair<int, int>>{{3, 1}}));
+    std::vector<int> activeByFrame;
+    for (int frame = 1; frame <= 18; ++frame) {
+        world.StepFrame();
+        activeByFrame.push_back(f.ActivePickups());
+    }
+    EXPECT_EQ(activeByFrame[4], 0);   // 5 frames: < 0.1 s
+    EXPECT_EQ(activeByFrame[5], 1);   // 0.1 s
+    EXPECT_EQ(activeByFrame[11], 2);  // 0.2 s
+    EXPECT_EQ(activeByFrame[17], 3);  // 0.3 s
+    for (auto& pickup : f.pool->gameObject().children()) {
+        if (!pickup->activeSelf()) continue;
+        EXPECT_LE(engine::Vector3::Distance(pickup->transform().position(), {10, 0, 10}), 0.5f + 1e-4f);
+    }
+    world.StepSeconds(2.0);
+    EXPECT_EQ(f.ActivePickups(), 0);  // each returned 2 s after it appeared
+}
+
+TEST_F(MissionTest, WithoutARewardTemplateNothingIsPaid) {
+    m.missionFinalValue = 0;
+    m.missionRewardsData = {nullptr, 3, MissionType::PLANT};
+    f.Enable();
+    f.StartWork();
+    EXPECT_EQ(f.game.save->GetCurrencyAmount(CurrencyTypes::WORKER_UNITS), 0);
+    EXPECT_TRUE(f.workerUnitEvents.empty());
+    EXPECT_EQ(m.GetMissionType(), MissionType::SHOOTING);
+}
+
+TEST_F(MissionTest, ChangeToMissionReplacesTheTypeAfterThePayout) {
+    m.missionFinalValue = 0;
+    m.missionRewardsData = {&f.pickup, 1, MissionType::PLANT};
+    f.Enable();
+    f.StartWork();
+    EXPECT_EQ(m.GetMissionType(), MissionType::PLANT);
+}
+
+TEST_F(MissionTest, ReplayRewindsOnceAndReenablesWithTheCounterAtZero) {
+    m.replayTime = 30;
+    m.missionFinalValue = 3;
+    f.Enable();
+    f.StartWork();
+    world.StepFrames(3);
+    ASSERT_FALSE(m.MissionEnabled());
+    world.StepSeconds(29.9);
+    EXPECT_FALSE(m.MissionEnabled());
+    EXPECT_EQ(f.rewinds, 0);
+    world.StepSeconds(0.1);
+    EXPECT_TRUE(m.MissionEnabled());
+    EXPECT_EQ(m.missionCompletion, 0);
+    EXPECT_EQ(f.rewinds, 1);
+    EXPECT_EQ(f.completions, 1);
+    // The saved record keeps its completed state until the next launch.
+    EXPECT_TRUE(f.game.save->GetMissions().missionData.at(0).missionCompleted);
+}
+
+TEST_F(MissionTest, RespawnRestartsTheMissionAfterTheReplayTimeWhenAsked) {
+    m.replayTime = 5;
+    m.shouldRestartOnRespawn = true;
+    f.game.Channel<outpost::BoolEvent>("RespawnEvent").Raise(false);
+    world.StepSeconds(5);
+    EXPECT_TRUE(m.MissionEnabled());
+}
+
+TEST_F(MissionTest, RestartMissionTimedEnablesAtOnceOrAfterTheRemainingTime) {
+    EXPECT_TRUE(m.RestartMissionTimed(-3));
+    EXPECT_TRUE(m.MissionEnabled());
+    m.missionEnabled = false;
+    EXPECT_FALSE(m.RestartMissionTimed(2));
+    EXPECT_FLOAT_EQ(m.remainingTime, 2);
+    world.StepSeconds(1.9);
+    EXPECT_FALSE(m.MissionEnabled());
+    world.StepSeconds(0.1);
+    EXPECT_TRUE(m.MissionEnabled());
+}
+
+TEST_F(MissionTest, APendingReplayTimeWaitsForTheMissionToBeSwitchedOn) {
+    m.gameObject().SetActive(false);
+    EXPECT_FALSE(m.RestartMissionTimed(1));
+    world.StepSeconds(3);
+    EXPECT_FALSE(m.MissionEnabled());
+    m.gameObject().SetActive(true);
+    world.StepSeconds(1);
+    EXPECT_TRUE(m.MissionEnabled());
+}
+
+TEST_F(MissionTest, EnteringAnnouncesOnlyAnOpenMission) {
+    std::vector<int> entered;
+    auto sub = f.game.Channel<outpost::MissionTypeIntSceneObjectEvent>("MissionEnteredIDEvent")
+                   .Subscribe([&](MissionType, int id, engine::GameObject* zone) {
+                       entered.push_back(id);
+                       EXPECT_EQ(zone, f.zone);
+                   });
+    m.MissionEntered();
+    f.Enable();
+    m.MissionEntered();
+    m.missionCompletion = m.missionFinalValue;
+    m.MissionEntered();
+    EXPECT_EQ(entered, std::vector<int>{1});
+}
+
+TEST(MissionZoneActions, CompletionAndRewindAlternate) {
+    TestWorld world;
+    auto& zone = engine::GameObject::Create("zone");
+    int done = 0, rewound = 0;
+    auto& action = zone.AddComponent<outpost::MissionObjectController>();
+    auto& rewind = zone.AddComponent<outpost::MissionRewindController>();
+    action.missionRewindController = &rewind;
+    rewind.missionObjectController = &action;
+    action.actionToExecute.Add([&] { ++done; });
+    rewind.actionToExecute.Add([&] { ++rewound; });
+    rewind.ExecuteAction();  // nothing completed yet, but a rewind with a fresh flag still runs once
+    action.ExecuteAction();
+    action.ExecuteAction();
+    rewind.ExecuteAction();
+    rewind.ExecuteAction();
+    action.ExecuteAction();
+    EXPECT_EQ(done, 2);
+    EXPECT_EQ(rewound, 2);
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "engine/GameObject.h"
+#include "engine/Prefab.h"
+#include "game/combat/ObjectPool.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+using outpost::ObjectPool;
+using outpost::testing::TestWorld;
+
+struct PoolTest : ::testing::Test {
+    TestWorld world;
+    engine::Prefab bullet{"Bullet", nullptr};
+    engine::Prefab impact{"Impact", nullptr};
+    engine::Prefab never{"Never", nullptr};
+    ObjectPool* pool = nullptr;
+
+    PoolTest() {
+        world.Build([&] {
+            pool = &engine::GameObject::Create("Pool").AddComponent<ObjectPool>();
+            pool->itemsToPool = {{&bullet, 2, true, nullptr}, {&impact, 1, false, nullptr}, {&bullet, 5, false, nullptr}};
+        });
+        world.StepFrame();
+    }
+};
+
+TEST_F(PoolTest, BuildsEachTemplateOnceWithInactiveCopiesUnderThePool) {
+    ASSERT_EQ(pool->pools.size(), 2u);
+    EXPECT_EQ(pool->pools.at(&bullet).GOList.size(), 2u);
+    EXPECT_TRUE(pool->pools.at(&bullet).Info.shouldExpand);
+    for (auto& copy : pool->pools.at(&bullet).GOList) {
+        EXPECT_FALSE(copy->activeSelf());
+        EXPECT_EQ(copy->parent(), &pool->gameObject());
+    }
+    EXPECT_EQ(ObjectPool::SharedInstance(), pool);
+}
+
+TEST_F(PoolTest, HandsOutCopiesInListOrder) {
+    auto* first = pool->GetPooledObject(&bullet);
+    first->SetActive(true);
+    auto* second = pool->GetPooledObject(&bullet);
+    EXPECT_NE(first, second);
+    second->SetActive(true);
+    pool->ReturnToPoolTimed(first, 0);
+    EXPECT_EQ(pool->GetPooledObject(&bullet), first);
+}
+
+TEST_F(PoolTest, GrowsOnlyWhenAllowedAndKeepsWhatItGrew) {
+    for (int i = 0; i < 3; ++i) pool->GetPooledObject(&bullet)->SetActive(true);
+    EXPECT_EQ(pool->pools.at(&bullet).GOList.size(), 3u);
+    pool->GetPooledObject(&impact)->SetActive(true);
+    EXPECT_EQ(pool->GetPooledObject(&impact), nullptr);
+    EXPECT_EQ(pool->GetPooledObject(&never), nullptr);
+}
+
+TEST_F(PoolTest, TimedReturnDeactivatesLaterAndIgnoresDestroyedObjects) {
+    auto* a = pool->GetPooledObject(&bullet);
+    a->SetActive(true);
+    pool->ReturnToPoolTimed(a, 1.0f);
+    world.StepSeconds(0.9);
+    EXPECT_TRUE(a->activeSelf());
+    world.StepSeconds(0.1);
+    EXPECT_FALSE(a->activeSelf());
+
+    auto& loose = engine::GameObject::Create("loose");
+    pool->ReturnToPoolTimed(&loose, 0.5f);
+    engine::Destroy(loose);
+    world.StepSeconds(1.0);  // the routine finds the object gone and does nothing
+    EXPECT_EQ(engine::GameObject::Find("loose"), nullptr);
+    pool->ReturnToPoolTimed(nullptr, 1.0f);
+}
+
+TEST_F(PoolTest, RuntimePoolsGoUnderTheGivenParent) {
+    auto& holder = engine::GameObject::Create("Holder");
+    pool->CreateObjectPool(&never, 2, false, &holder);
+    pool->CreateObjectPool(&never, 9, true, nullptr);  // already registered: nothing changes
+    ASSERT_EQ(pool->pools.at(&never).GOList.size(), 2u);
+    EXPECT_EQ(pool->pools.at(&never).GOList[0]->parent(), &holder);
+    EXPECT_FALSE(pool->pools.at(&never).Info.shouldExpand);
+}
+
+TEST_F(PoolTest, ASecondPoolRemovesItselfWithAWarning) {
+    auto& second = engine::GameObject::Create("Second").AddComponent<ObjectPool>();
+    engine::Handle<ObjectPool> handle(second);
+    world.StepFrame();
+    EXPECT_TRUE(world.Logged("ObjectPooler Instance already exists"));
+    EXPECT_FALSE(handle.valid());
+    EXPECT_EQ(ObjectPool::SharedInstance(), pool);
+}
+
+}  // namespace

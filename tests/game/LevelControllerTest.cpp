@@ -125,8 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
                           PlainCase{"CompletedForGood", 0, true, 0, false, true, 1, -1},
                           PlainCase{"NotCompleted", 0, false, 0, true, false, 0, -1}),
         ::testing::Bool()),
-    [](const auto& info) {
-        return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "ControllerFirst" : "ChunkFirst");
+    [](const auto& p) {
+        return std::string(std::get<0>(p.param).name) + (std::get<1>(p.param) ? "ControllerFirst" : "ChunkFirst");
     });
 
 TEST(PurchaseRestore, HalfPaidPurchaseShowsWhatWasPaidIn) {

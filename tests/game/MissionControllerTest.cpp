@@ -54,7 +54,7 @@ TEST_P(StartFilter, OnlyItsOwnIdWhileEnabledStartsWork) {
 
 INSTANTIATE_TEST_SUITE_P(Table, StartFilter,
                          ::testing::Values(StartCase{"OtherId", true, 2}, StartCase{"Disabled", false, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(MissionTest, StoppingKeepsTheCounterAndWorkingAgainContinues) {
     f.Enable();

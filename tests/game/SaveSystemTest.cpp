@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RankCase{"TheNextGainRanksAgain", {35, 1}, 2, {"Corporal", "Sergeant"}, 36},
                       RankCase{"SpendingNeverLowersTotalOrRank", {10, -10, -5}, 1, {"Corporal"}, 10},
                       RankCase{"TopRankIsNeverPassed", {60, 1, 1, 1, 100, 100}, 3, {"Corporal", "Sergeant", "Captain"}, 263}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(SaveSystemTest, CompletingAMissionTwiceKeepsOneRecordWithTheLaterStamp) {
     auto& go = engine::GameObject::Create("m");
@@ -188,7 +188,9 @@ INSTANTIATE_TEST_SUITE_P(Table, EpochConversion,
                                            EpochCase{1609459198.0, -2}, EpochCase{1704067200.0, 94608000}));
 
 TEST(Epoch, ReadsTheEngineClockAndMeasuresBothWays) {
-    TestWorld world(outpost::testing::TestWorldOptions{.utcStart = 1609459260.0});
+    outpost::testing::TestWorldOptions options;
+    options.utcStart = 1609459260.0;
+    TestWorld world(options);
     EXPECT_EQ(outpost::Epoch::Current(), 60);
     EXPECT_EQ(outpost::Epoch::SecondsElapsed(100), 40);
     EXPECT_EQ(outpost::Epoch::SecondsElapsed(5, 9), 4);

@@ -1,8 +1,10 @@
 #include "game/state/LevelChunkController.h"
 
 #include "engine/Debug.h"
+#include "engine/FindObjects.h"
 #include "engine/GameObject.h"
 #include "game/missions/MissionController.h"
+#include "game/state/LevelController.h"
 
 namespace outpost {
 
@@ -22,6 +24,7 @@ void LevelChunkController::Start() {
         for (auto* mission : missions_) EnableMissionEvent->Raise(mission->missionID);
     }
     missionsEnabled_ = true;
+    for (auto* level : engine::FindObjectsOfType<LevelController>()) level->OnChunkReady();
 }
 
 }  // namespace outpost

@@ -4,7 +4,6 @@
 
 #include "engine/FindObjects.h"
 #include "engine/GameObject.h"
-#include "engine/RoutineScheduler.h"
 #include "game/missions/MissionController.h"
 #include "game/missions/PurchaseMissionController.h"
 #include "game/state/Epoch.h"
@@ -29,19 +28,15 @@ bool LevelController::ChunksReady() {
 }
 
 void LevelController::Start() {
-    // Chunks enable their missions when they first run; restoring before that would be undone.
-    if (ChunksReady()) {
-        RestoreMissions();
-    } else {
-        StartRoutine("RestoreWhenChunksReady", RestoreWhenChunksReady());
-    }
+    // Chunks enable their missions when they first run; restoring before that would be undone,
+    // so a controller that runs first waits for the last chunk (still before the first Update).
+    waiting_ = true;
+    OnChunkReady();
 }
 
-engine::Routine LevelController::RestoreWhenChunksReady() {
-    // Every component made with the level has run Start by the end of the frame.
-    do {
-        co_await engine::WaitEndOfFrame{};
-    } while (!ChunksReady());
+void LevelController::OnChunkReady() {
+    if (!waiting_ || !ChunksReady()) return;
+    waiting_ = false;
     RestoreMissions();
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/Component.h"
-#include "engine/Routine.h"
 
 namespace outpost {
 
@@ -18,13 +17,15 @@ public:
     /// Applies the saved records; runs once every active chunk has enabled its missions.
     void RestoreMissions();
     bool Restored() const { return restored_; }
+    /// Called by each chunk once it has enabled its missions.
+    void OnChunkReady();
 
 private:
     static bool ChunksReady();
-    engine::Routine RestoreWhenChunksReady();
     void RestoreMission(MissionController& mission, MissionData& record);
     void RestorePurchase(PurchaseMissionController& purchase, const MissionData& record);
 
+    bool waiting_ = false;
     bool restored_ = false;
 };
 

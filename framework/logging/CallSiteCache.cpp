@@ -4,7 +4,7 @@
 
 namespace Talvik::FilteredLogger {
 
-CallSiteCache::CallSiteCache() : slots_(std::make_unique<Slot[]>(kCapacity)) {}
+CallSiteCache::CallSiteCache() = default;
 CallSiteCache::~CallSiteCache() = default;
 
 CallSite* CallSiteCache::FindOrAdd(const char* functionName) {

@@ -60,7 +60,7 @@ private:
         return static_cast<std::size_t>((v ^ (v >> 17)) * 0x9E3779B97F4A7C15ull >> 40) & (kCapacity - 1);
     }
 
-    std::unique_ptr<Slot[]> slots_;
+    std::array<Slot, kCapacity> slots_;
     std::vector<std::unique_ptr<CallSite>> sites_;
     std::vector<std::unique_ptr<SiteDecision>> decisions_;
     std::size_t used_ = 0;

@@ -22,9 +22,7 @@ std::mutex& creationMutex() {
     return m;
 }
 
-// Null while this thread is constructing the logger (its loaders must not re-enter).
-Logger* TryInstance() {
-    if (Logger* logger = instance.load(std::memory_order_acquire)) return logger;
+[[gnu::noinline]] Logger* CreateInstance() {
     if (constructingOnThisThread) return nullptr;
     std::lock_guard lock(creationMutex());
     if (Logger* logger = instance.load(std::memory_order_acquire)) return logger;
@@ -37,6 +35,12 @@ Logger* TryInstance() {
     return logger;
 }
 
+// Null while this thread is constructing the logger (its loaders must not re-enter).
+Logger* TryInstance() {
+    Logger* logger = instance.load(std::memory_order_acquire);
+    return logger ? logger : CreateInstance();
+}
+
 void WriteToEngine(LogForms::Severity severity, LogForms::Priority priority, LogForms::Context context,
                    std::string_view text) {
     FilteredLogger::EngineOutput().Log(text, priority, severity, context);
@@ -47,20 +51,28 @@ void WriteToEngine(LogForms::Severity severity, LogForms::Priority priority, Log
 namespace LogForms {
 
 void Write(Severity severity, Priority priority, Context context, std::string_view message, const Site& site) {
-    if (Logger* logger = TryInstance()) return logger->Log(message, priority, severity, context, site);
+    if (Logger* logger = TryInstance()) {
+        if (!logger->IsSuppressed(severity, priority, site)) logger->Log(message, priority, severity, context, site);
+        return;
+    }
     WriteToEngine(severity, priority, context, message);
 }
 
 void Write(Severity severity, Priority priority, Context context, FilteredLogger::MessageBuilderRef build,
            const Site& site) {
-    if (Logger* logger = TryInstance()) return logger->Log(build, priority, severity, context, site);
+    if (Logger* logger = TryInstance()) {
+        if (!logger->IsSuppressed(severity, priority, site)) logger->Log(build, priority, severity, context, site);
+        return;
+    }
     WriteToEngine(severity, priority, context, build());
 }
 
 void Write(Severity severity, Priority priority, Context context, std::span<const LogArg> args,
            std::string_view format, const Site& site) {
+    Logger* logger = TryInstance();
+    if (logger && logger->IsSuppressed(severity, priority, site)) return;
     auto message = FilteredLogger::MessageArgs::With(format, args);
-    if (Logger* logger = TryInstance()) return logger->LogFormat(message, priority, severity, context, site);
+    if (logger) return logger->LogFormat(message, priority, severity, context, site);
     WriteToEngine(severity, priority, context, message.GetMessage());
 }
 

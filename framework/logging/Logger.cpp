@@ -1,7 +1,6 @@
 #include "framework/logging/Logger.h"
 
 #include <algorithm>
-#include <bit>
 
 #include "framework/logging/CallerCategories.h"
 #include "framework/logging/DefaultOutputConfig.h"
@@ -26,13 +25,6 @@ struct Logger::Message {
 };
 
 namespace {
-
-// Index of a single-bit severity in a decision, or -1 for None and combined values.
-int BitIndex(Severity severity) {
-    auto bits = static_cast<unsigned>(severity);
-    if (bits == 0 || bits > 4 || !std::has_single_bit(bits)) return -1;
-    return std::countr_zero(bits);
-}
 
 std::size_t PartCount(const std::string& category) {
     return static_cast<std::size_t>(std::count(category.begin(), category.end(), '.')) + 1;
@@ -235,7 +227,7 @@ bool Logger::CanDisplayLog(const ILoggerOutputConfig& config, Priority priority,
 
 void Logger::Dispatch(const Message& message, Priority priority, Severity severity, const engine::Object* context,
                       const Site& site) {
-    int bit = BitIndex(severity);
+    int bit = SingleBitIndex(severity);
     const SiteDecision* d = bit < 0 ? nullptr : DecisionFor(site);
     if (!d) {
         std::vector<std::string> scratch;

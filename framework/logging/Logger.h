@@ -52,6 +52,16 @@ public:
     void LogFormat(const MessageArgs& args, Priority priority, Severity severity,
                    const engine::Object* context = nullptr, const Site& site = Site::current());
 
+    /// True when this entry is known to reach no output: a lookup and a compare, no allocation.
+    /// False also when the caller's decision is not cached yet (`Log` then decides in full).
+    bool IsSuppressed(Severity severity, Priority priority, const Site& site) const {
+        int bit = SingleBitIndex(severity);
+        const CallSite* cs = bit < 0 ? nullptr : sites_.Find(site.function_name());
+        const SiteDecision* d = cs ? cs->decision.load(std::memory_order_acquire) : nullptr;
+        return d && d->generation == generation_.load(std::memory_order_acquire) &&
+               priority < d->anyOutput[static_cast<std::size_t>(bit)];
+    }
+
     /// Against `DefaultOutputConfiguration`; yes while it is unset.
     bool CanDisplayLog(Priority priority, Severity severity, const Site& site = Site::current());
     /// Against the configuration made from `config`; yes when `config` is not registered.

@@ -49,24 +49,27 @@ void AppendAligned(std::string& out, const LogArg& arg, const Placeholder& p) {
 std::string Format(std::string_view format, std::span<const LogArg> args) {
     std::string out;
     out.reserve(format.size() + 16 * args.size());
-    for (std::size_t i = 0; i < format.size(); ++i) {
+    std::size_t i = 0;
+    while (i < format.size()) {
+        std::size_t brace = i;
+        while (brace < format.size() && format[brace] != '{' && format[brace] != '}') ++brace;
+        out.append(format.substr(i, brace - i));  // literal text in one piece
+        if (brace == format.size()) break;
+        i = brace;
         char c = format[i];
-        if ((c == '{' || c == '}') && i + 1 < format.size() && format[i + 1] == c) {
+        if (i + 1 < format.size() && format[i + 1] == c) {  // "{{" or "}}"
+            out += c;
+            i += 2;
+            continue;
+        }
+        auto p = c == '{' ? ParsePlaceholder(format.substr(i)) : std::nullopt;
+        if (!p || p->index >= args.size()) {
             out += c;
             ++i;
             continue;
         }
-        if (c != '{') {
-            out += c;
-            continue;
-        }
-        auto p = ParsePlaceholder(format.substr(i));
-        if (!p || p->index >= args.size()) {
-            out += c;
-            continue;
-        }
         AppendAligned(out, args[p->index], *p);
-        i += p->length - 1;
+        i += p->length;
     }
     return out;
 }

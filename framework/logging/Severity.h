@@ -17,6 +17,15 @@ constexpr Severity operator|(Severity a, Severity b) {
 constexpr Severity operator&(Severity a, Severity b) {
     return static_cast<Severity>(static_cast<int>(a) & static_cast<int>(b));
 }
+/// 0, 1, 2 for Info, Warning, Error; -1 for None and for combined values.
+constexpr int SingleBitIndex(Severity s) {
+    switch (s) {
+        case Severity::Info: return 0;
+        case Severity::Warning: return 1;
+        case Severity::Error: return 2;
+        default: return -1;
+    }
+}
 /// Whether the two sets share a bit.
 constexpr bool Overlaps(Severity a, Severity b) { return (a & b) != Severity::None; }
 

@@ -2,15 +2,9 @@
 // object toward a target every frame. Compare with the same scenes in scripts/bench.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <memory>
-
-#include "engine/Application.h"
+#include "bench/BenchEngine.h"
 #include "engine/Component.h"
-#include "engine/Debug.h"
-#include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/ManualClock.h"
 #include "engine/Time.h"
 
 namespace {
@@ -31,25 +25,6 @@ struct Follower : engine::Component {
     }
 };
 
-/// An engine with a scratch data folder, quiet log and no preference file in the way.
-struct BenchEngine {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "outpost-bench-engine";
-    std::unique_ptr<engine::Engine> engine;
-    BenchEngine() {
-        engine::Debug::SetConsoleEnabled(false);
-        std::filesystem::create_directories(dir);
-        engine::Application::Configure({OUTPOST_SOURCE_DIR "/assets", dir, dir / "cache"}, true);
-        engine::EngineOptions options;
-        options.clock = std::make_unique<engine::ManualClock>(0.0);
-        options.preferencesFile = dir / "preferences.sqlite3";
-        engine = std::make_unique<engine::Engine>(std::move(options));
-    }
-    ~BenchEngine() {
-        engine.reset();
-        std::filesystem::remove_all(dir);
-    }
-};
-
 void Report(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kComponents);
     state.counters["per_component"] =
@@ -57,7 +32,7 @@ void Report(benchmark::State& state) {
 }
 
 void BM_TickEmptyUpdate(benchmark::State& state) {
-    BenchEngine bench;
+    BenchEngine bench("tick");
     for (int i = 0; i < kComponents; ++i) engine::GameObject::Create("n").AddComponent<Empty>();
     bench.engine->Tick(kFrame);  // everything starts
     for (auto _ : state) bench.engine->Tick(kFrame);
@@ -66,7 +41,7 @@ void BM_TickEmptyUpdate(benchmark::State& state) {
 BENCHMARK(BM_TickEmptyUpdate)->Unit(benchmark::kMicrosecond);
 
 void BM_TickFollower(benchmark::State& state) {
-    BenchEngine bench;
+    BenchEngine bench("tick");
     auto& target = engine::GameObject::Create("target");
     target.transform().SetPosition({1000, 0, 1000});
     for (int i = 0; i < kComponents; ++i) {

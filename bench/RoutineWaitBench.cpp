@@ -1,15 +1,9 @@
 // A frame while 10,000 routines wait on WaitSeconds and none is due.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <memory>
-
-#include "engine/Application.h"
+#include "bench/BenchEngine.h"
 #include "engine/Component.h"
-#include "engine/Debug.h"
-#include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/ManualClock.h"
 #include "engine/RoutineScheduler.h"
 
 namespace {
@@ -19,22 +13,12 @@ struct Sleeper : engine::Component {
 };
 
 void BM_FrameWith10000WaitingRoutines(benchmark::State& state) {
-    engine::Debug::SetConsoleEnabled(false);
-    auto dir = std::filesystem::temp_directory_path() / "outpost-bench-routines";
-    std::filesystem::create_directories(dir);
-    engine::Application::Configure({OUTPOST_SOURCE_DIR "/assets", dir, dir / "cache"}, true);
-    {
-        engine::EngineOptions options;
-        options.clock = std::make_unique<engine::ManualClock>(0.0);
-        options.preferencesFile = dir / "preferences.sqlite3";
-        engine::Engine engine(std::move(options));
-        auto& sleeper = engine::GameObject::Create("sleeper").AddComponent<Sleeper>();
-        for (int i = 0; i < 10000; ++i) sleeper.StartRoutine("Sleep", sleeper.Sleep());
-        engine.Tick(1.0 / 60);
-        for (auto _ : state) engine.Tick(1.0 / 60);
-        state.counters["waiting"] = static_cast<double>(engine.routines().waitingCount());
-    }
-    std::filesystem::remove_all(dir);
+    BenchEngine bench("routines");
+    auto& sleeper = engine::GameObject::Create("sleeper").AddComponent<Sleeper>();
+    for (int i = 0; i < 10000; ++i) sleeper.StartRoutine("Sleep", sleeper.Sleep());
+    bench.engine->Tick(1.0 / 60);
+    for (auto _ : state) bench.engine->Tick(1.0 / 60);
+    state.counters["waiting"] = static_cast<double>(bench.engine->routines().waitingCount());
 }
 BENCHMARK(BM_FrameWith10000WaitingRoutines)->Unit(benchmark::kMicrosecond);
 

@@ -31,7 +31,10 @@ public:
         return Subscription(list_, id);
     }
 
-    void Raise(Args... args) const { list_->Raise(args...); }
+    void Raise(Args... args) const {
+        auto list = list_;  // a listener may destroy the channel
+        list->Raise(args...);
+    }
 
     std::size_t subscriberCount() const { return list_->Count(); }
 

@@ -119,6 +119,8 @@ struct SecondsCase {
     int framesUntilWake;  // at 60 frames per second
 };
 
+void PrintTo(const SecondsCase& c, std::ostream* os) { *os << c.wait; }
+
 class WaitSecondsTiming : public ::testing::TestWithParam<SecondsCase> {};
 
 TEST_P(WaitSecondsTiming, WakesOnFirstFrameAtWhichTheTimeHasPassed) {

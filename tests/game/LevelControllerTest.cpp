@@ -95,6 +95,8 @@ struct PlainCase {
     double enabledAfterSeconds;  // < 0: stays as it is
 };
 
+void PrintTo(const PlainCase& c, std::ostream* os) { *os << c.name; }
+
 class PlainRestore : public ::testing::TestWithParam<std::tuple<PlainCase, bool>> {};
 
 TEST_P(PlainRestore, ReappliesTheRecordWhateverTheStartOrder) {

@@ -42,6 +42,8 @@ struct StartCase {
     int startedId;
 };
 
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
+
 class StartFilter : public MissionTest, public ::testing::WithParamInterface<StartCase> {};
 
 TEST_P(StartFilter, OnlyItsOwnIdWhileEnabledStartsWork) {

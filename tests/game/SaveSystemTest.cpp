@@ -54,6 +54,8 @@ struct RankCase {
     int expectedTotal;
 };
 
+void PrintTo(const RankCase& c, std::ostream* os) { *os << c.name; }
+
 class RankUp : public SaveSystemTest, public ::testing::WithParamInterface<RankCase> {};
 
 TEST_P(RankUp, FollowsTheCumulativeTotal) {
@@ -175,6 +177,8 @@ struct EpochCase {
     double unixSeconds;
     std::int32_t epoch;
 };
+
+void PrintTo(const EpochCase& c, std::ostream* os) { *os << c.unixSeconds; }
 
 class EpochConversion : public ::testing::TestWithParam<EpochCase> {};
 

@@ -1,0 +1,278 @@
+#include "framework/logging/Logger.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "framework/logging/CallerCategories.h"
+#include "framework/logging/DefaultOutputConfig.h"
+
+namespace Talvik::FilteredLogger {
+
+struct Logger::Message {
+    std::string_view text;
+    const MessageBuilderRef* build = nullptr;
+    const MessageArgs* args = nullptr;
+
+    void WriteTo(ILoggerOutput& output, Priority priority, Severity severity, const engine::Object* context) const {
+        if (build) return Write(output, (*build)(), priority, severity, context);
+        if (args) return Write(output, args->GetMessage(), priority, severity, context);
+        Write(output, text, priority, severity, context);
+    }
+    static void Write(ILoggerOutput& output, std::string_view text, Priority priority, Severity severity,
+                      const engine::Object* context) {
+        if (context) output.Log(text, priority, severity, context);
+        else output.Log(text, priority, severity);
+    }
+};
+
+namespace {
+
+// Index of a single-bit severity in a decision, or -1 for None and combined values.
+int BitIndex(Severity severity) {
+    auto bits = static_cast<unsigned>(severity);
+    if (bits == 0 || bits > 4 || !std::has_single_bit(bits)) return -1;
+    return std::countr_zero(bits);
+}
+
+std::size_t PartCount(const std::string& category) {
+    return static_cast<std::size_t>(std::count(category.begin(), category.end(), '.')) + 1;
+}
+
+}  // namespace
+
+Logger::Logger(Loaders loaders) : loaders_(std::move(loaders)) {
+    auto builtInConfig = std::make_shared<DefaultOutputConfig>();
+    builtIn_ = std::make_shared<const OutputConfiguration>(
+        OutputConfiguration{builtInConfig, OutputFor(builtInConfig->OutputProviderType()), {}});
+    outputConfigurations_.push_back(builtIn_);
+    RunLoaders();
+}
+
+Logger::~Logger() {
+    for (std::size_t i = 0; i < loaderHandlerIds_.size(); ++i) loaders_[i]->RemoveChangedHandler(loaderHandlerIds_[i]);
+}
+
+// ---- loaders ----
+
+void Logger::RunLoaders() {
+    if (loaders_.empty()) {
+        autogenerateCategories_ = true;
+        return;
+    }
+    bool autogenerate = false;
+    for (auto& loader : loaders_) {
+        loaderHandlerIds_.push_back(loader->AddChangedHandler(
+            [this](ConfigPtr newOutput, ConfigPtr oldOutput) { OnLoaderChanged(newOutput, oldOutput); }));
+        if (ConfigPtr config = loader->Load()) {
+            AddConfig(config);
+            autogenerate = autogenerate || loader->AutogenerateCategories();
+        }
+    }
+    SetAutogenerateCategories(autogenerate);
+}
+
+void Logger::OnLoaderChanged(ConfigPtr newOutput, ConfigPtr oldOutput) {
+    if (oldOutput) RemoveConfig(*oldOutput);
+    if (newOutput) AddConfig(newOutput);
+    bool autogenerate = false;
+    for (auto& loader : loaders_) autogenerate = autogenerate || loader->AutogenerateCategories();
+    SetAutogenerateCategories(autogenerate);
+}
+
+// ---- registration ----
+
+void Logger::AddConfig(ConfigPtr config, const Site& site) {
+    if (!config) return;
+    std::optional<OutputConfiguration> made = ProcessConfig(config, site);
+    if (!made) return;
+    if (config->DisableBuiltInOutput()) std::erase(outputConfigurations_, builtIn_);
+    outputConfigurations_.push_back(std::make_shared<const OutputConfiguration>(std::move(*made)));
+    UpdateDefault();
+    ConfigurationChanged();
+}
+
+void Logger::RemoveConfig(const ILoggerOutputConfig& config, const Site&) {
+    const auto* found = Find(config);
+    if (!found) return;
+    std::shared_ptr<const OutputConfiguration> removed = *found;
+    std::erase(outputConfigurations_, removed);
+    bool anyDisables = std::any_of(outputConfigurations_.begin(), outputConfigurations_.end(),
+                                   [](const auto& oc) { return oc->config->DisableBuiltInOutput(); });
+    bool builtInListed = std::find(outputConfigurations_.begin(), outputConfigurations_.end(), builtIn_) !=
+                         outputConfigurations_.end();
+    if (removed->config->DisableBuiltInOutput() && !anyDisables && !builtInListed)
+        outputConfigurations_.push_back(builtIn_);
+    UpdateDefault();
+    ConfigurationChanged();
+}
+
+void Logger::SetAutogenerateCategories(bool value) {
+    if (autogenerateCategories_ == value) return;
+    autogenerateCategories_ = value;
+    ConfigurationChanged();
+}
+
+void Logger::ConfigurationChanged() { generation_.fetch_add(1, std::memory_order_release); }
+
+void Logger::UpdateDefault() {
+    auto disabling = std::find_if(outputConfigurations_.begin(), outputConfigurations_.end(),
+                                  [](const auto& oc) { return oc->config->DisableBuiltInOutput(); });
+    default_ = disabling != outputConfigurations_.end() ? *disabling : builtIn_;
+}
+
+const std::shared_ptr<const Logger::OutputConfiguration>* Logger::Find(const ILoggerOutputConfig& config) const {
+    for (const auto& oc : outputConfigurations_)
+        if (oc->config.get() == &config) return &oc;
+    return nullptr;
+}
+
+std::shared_ptr<ILoggerOutput> Logger::OutputFor(const OutputKind& kind) const {
+    for (const auto& oc : outputConfigurations_)
+        if (&oc->config->OutputProviderType() == &kind && oc->output) return oc->output;
+    return std::shared_ptr<ILoggerOutput>(kind.create());
+}
+
+std::optional<Logger::OutputConfiguration> Logger::ProcessConfig(ConfigPtr config, const Site& site) {
+    if (Find(*config)) {
+        Log("You are trying to load already loaded config.", DefaultPriority, Severity::Warning, nullptr, site);
+        return std::nullopt;
+    }
+    std::span<const CategoryConfig> categories = config->Categories();
+    std::vector<CategoryConfig> sorted(categories.begin(), categories.end());
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const CategoryConfig& a, const CategoryConfig& b) { return PartCount(a.category) > PartCount(b.category); });
+    WarnAboutDuplicates(*config, sorted, site);
+    std::vector<CategoryConfig> unique;
+    for (auto& rule : sorted) {
+        auto same = [&](const CategoryConfig& kept) { return kept.category == rule.category; };
+        if (std::none_of(unique.begin(), unique.end(), same)) unique.push_back(std::move(rule));
+    }
+    return OutputConfiguration{config, OutputFor(config->OutputProviderType()), std::move(unique)};
+}
+
+void Logger::WarnAboutDuplicates(const ILoggerOutputConfig& config, const std::vector<CategoryConfig>& sorted,
+                                 const Site& site) {
+    std::vector<std::string_view> duplicated;
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        std::string_view name = sorted[i].category;
+        bool repeats = std::any_of(sorted.begin() + static_cast<std::ptrdiff_t>(i) + 1, sorted.end(),
+                                   [&](const CategoryConfig& c) { return c.category == name; });
+        bool listed = std::find(duplicated.begin(), duplicated.end(), name) != duplicated.end();
+        if (repeats && !listed) duplicated.push_back(name);
+    }
+    if (duplicated.empty()) return;
+    std::string text = "Output config '" + std::string(config.TypeName()) + "' contains duplicate categories:\n";
+    for (std::string_view name : duplicated) text.append(name).append("\n");
+    text += "First found category will be used and duplicates will be removed. "
+            "Remove duplicates from config to get rid of this warning.";
+    Log(text, DefaultPriority, Severity::Warning, nullptr, site);
+}
+
+// ---- filtering ----
+
+std::uint64_t Logger::Threshold(const OutputConfiguration& oc, Severity severity,
+                                std::span<const std::string> categories) const {
+    if (!Overlaps(severity, oc.config->TypeFilter())) return SiteDecision::Never;
+    if (oc.sortedCategories.empty() || !autogenerateCategories_ || categories.empty()) return 0;
+    for (const CategoryConfig& rule : oc.sortedCategories) {
+        if (std::find(categories.begin(), categories.end(), rule.category) == categories.end()) continue;
+        return Overlaps(severity, rule.logTypeFilter) ? rule.minimumPriority : SiteDecision::Never;
+    }
+    return 0;
+}
+
+SiteDecision Logger::Decide(std::span<const std::string> categories) const {
+    SiteDecision d;
+    d.generation = generation_.load(std::memory_order_acquire);
+    for (const auto& oc : outputConfigurations_) {
+        auto& row = d.perOutput.emplace_back();
+        for (int bit = 0; bit < 3; ++bit) {
+            row[bit] = Threshold(*oc, static_cast<Severity>(1 << bit), categories);
+            d.anyOutput[bit] = std::min(d.anyOutput[bit], row[bit]);
+        }
+    }
+    return d;
+}
+
+const SiteDecision* Logger::DecisionFor(const Site& site) {
+    CallSite* cs = sites_.Find(site.function_name());
+    if (!cs) cs = sites_.FindOrAdd(site.function_name());
+    if (!cs) return nullptr;
+    const SiteDecision* d = cs->decision.load(std::memory_order_acquire);
+    if (d && d->generation == generation_.load(std::memory_order_acquire)) return d;
+    return &sites_.Publish(*cs, Decide(cs->categories));
+}
+
+std::span<const std::string> Logger::CachedCategories(const Site& site, std::vector<std::string>& scratch) {
+    CallSite* cs = sites_.Find(site.function_name());
+    if (!cs) cs = sites_.FindOrAdd(site.function_name());
+    if (cs) return cs->categories;
+    scratch = CallerCategories::FromFunctionName(site.function_name());
+    return scratch;
+}
+
+std::vector<std::string> Logger::CategoriesOf(const Site& site) {
+    std::vector<std::string> scratch;
+    std::span<const std::string> categories = CachedCategories(site, scratch);
+    return {categories.begin(), categories.end()};
+}
+
+bool Logger::CanDisplayLog(Priority priority, Severity severity, const Site& site) {
+    if (!default_) return true;
+    std::vector<std::string> scratch;
+    return priority >= Threshold(*default_, severity, CachedCategories(site, scratch));
+}
+
+bool Logger::CanDisplayLog(const ILoggerOutputConfig& config, Priority priority, Severity severity,
+                           const Site& site) {
+    const auto* found = Find(config);
+    if (!found) return true;
+    std::vector<std::string> scratch;
+    return priority >= Threshold(**found, severity, CachedCategories(site, scratch));
+}
+
+// ---- writing ----
+
+void Logger::Dispatch(const Message& message, Priority priority, Severity severity, const engine::Object* context,
+                      const Site& site) {
+    int bit = BitIndex(severity);
+    const SiteDecision* d = bit < 0 ? nullptr : DecisionFor(site);
+    if (!d) {
+        std::vector<std::string> scratch;
+        return DispatchUncached(message, priority, severity, context, CachedCategories(site, scratch));
+    }
+    auto b = static_cast<std::size_t>(bit);
+    if (priority < d->anyOutput[b]) return;
+    // An output may reconfigure the logger while writing; the decision then no longer matches the list.
+    for (std::size_t i = 0; i < d->perOutput.size() && d->generation == generation_.load(std::memory_order_acquire);
+         ++i) {
+        if (priority < d->perOutput[i][b]) continue;
+        std::shared_ptr<ILoggerOutput> output = outputConfigurations_[i]->output;
+        message.WriteTo(*output, priority, severity, context);
+    }
+}
+
+void Logger::DispatchUncached(const Message& message, Priority priority, Severity severity,
+                              const engine::Object* context, std::span<const std::string> categories) {
+    auto snapshot = outputConfigurations_;
+    for (const auto& oc : snapshot)
+        if (priority >= Threshold(*oc, severity, categories))
+            message.WriteTo(*oc->output, priority, severity, context);
+}
+
+void Logger::Log(std::string_view message, Priority priority, Severity severity, const engine::Object* context,
+                 const Site& site) {
+    Dispatch(Message{message}, priority, severity, context, site);
+}
+
+void Logger::Log(MessageBuilderRef build, Priority priority, Severity severity, const engine::Object* context,
+                 const Site& site) {
+    Dispatch(Message{{}, &build, nullptr}, priority, severity, context, site);
+}
+
+void Logger::LogFormat(const MessageArgs& args, Priority priority, Severity severity, const engine::Object* context,
+                       const Site& site) {
+    Dispatch(Message{{}, nullptr, &args}, priority, severity, context, site);
+}
+
+}  // namespace Talvik::FilteredLogger

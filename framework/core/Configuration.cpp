@@ -1,0 +1,74 @@
+#include "framework/core/Configuration.h"
+
+#include <fstream>
+#include <utility>
+#include <vector>
+
+#include "framework/core/IVersionedConfigNode.h"
+#include "framework/logging/Log.h"
+
+namespace Talvik {
+namespace {
+
+struct Problem {
+    std::string file;
+    std::string reason;
+};
+
+}  // namespace
+
+void Configuration::LoadFrom(const std::filesystem::path& folder) {
+    std::map<std::string, nlohmann::json, std::less<>> loaded;
+    std::vector<Problem> problems;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+        std::ifstream in(entry.path());
+        nlohmann::json values = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
+        if (values.is_discarded() || !values.is_object()) {
+            problems.push_back({entry.path().filename().string(), values.is_discarded() ? "not valid JSON" : "not a JSON object"});
+            continue;
+        }
+        loaded.emplace(entry.path().stem().string(), std::move(values));
+    }
+    raw_ = std::move(loaded);
+    reported_.clear();
+    for (auto& [key, node] : nodes_) Refresh(key);
+    // Logged after the map is complete: the logger's own loader reads this configuration.
+    for (const auto& p : problems)
+        Log::ErrorFormat("Config file '{0}' is {1}; its node is not loaded.", p.file, p.reason);
+}
+
+void Configuration::SetRaw(const std::string& key, nlohmann::json values) {
+    raw_[key] = std::move(values);
+    reported_.erase(key);
+    if (nodes_.count(key)) Refresh(key);
+}
+
+const nlohmann::json* Configuration::Raw(std::string_view key) const {
+    auto it = raw_.find(key);
+    return it == raw_.end() ? nullptr : &it->second;
+}
+
+bool Configuration::ReadNode(ConfigNode& node, std::string_view key, const nlohmann::json& values) {
+    try {
+        node.Read(values);
+    } catch (const nlohmann::json::exception& e) {
+        if (reported_.emplace(key).second)
+            Log::ErrorFormat("Config node '{0}' could not be read: {1}", key, e.what());
+        return false;
+    }
+    if (auto* versioned = dynamic_cast<IVersionedConfigNode*>(&node)) versioned->UpgradeVersion();
+    return true;
+}
+
+// A node already handed out keeps its address; it is re-read and its listeners are told.
+void Configuration::Refresh(const std::string& key) {
+    auto it = nodes_.find(key);
+    const nlohmann::json* values = Raw(key);
+    if (it == nodes_.end() || !values || !ReadNode(*it->second, key, *values)) return;
+    it->second->ContainerUpdated.Raise();
+    if (it->second->WantsExternalUpdates()) it->second->UpdatedExternally.Raise();
+}
+
+}  // namespace Talvik

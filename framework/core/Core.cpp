@@ -1,0 +1,350 @@
+#include "framework/core/Core.h"
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/Application.h"
+#include "framework/core/ServicesFacadeConfigNode.h"
+#include "framework/logging/Log.h"
+
+namespace Talvik {
+
+struct CoreServiceAccess {
+    static void SetInitialized(CoreService& service, bool value) { service.initialized_ = value; }
+};
+
+namespace {
+
+struct Entry {
+    ServiceDescription description;
+    ServiceDescription::Instance instance;
+    bool failed = false;
+};
+
+enum class Mark { None, Visiting, Done };
+
+struct State {
+    std::vector<std::unique_ptr<Entry>> entries;  // install order
+    bool isInitializing = false, isInitialized = false, isDeinitializing = false, isShuttingDown = false;
+    bool clearOnShutDown = false;
+    Notification willInitialize, initializationSucceeded, initializationFailed, willDeinitialize, deinitialized;
+    std::optional<Configuration> config;
+
+    std::uint64_t run = 0;        // a report from an older run is ignored
+    std::vector<Entry*> order;    // initialisation order of the current or last run
+    std::size_t next = 0;
+    bool waiting = false, pumping = false, fatalFailure = false;
+    std::vector<Core::InitializeCallback> initCallbacks;
+
+    std::vector<Entry*> stopping;
+    std::vector<Core::DeinitializeCallback> deinitCallbacks;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+Entry* FindEntry(std::type_index slot) {
+    for (auto& e : state().entries)
+        if (e->description.slot.type == slot) return e.get();
+    return nullptr;
+}
+
+const std::string& NameOf(const Entry& e) { return e.description.typeName; }
+
+// ---- planning ----
+
+struct Plan {
+    std::vector<Entry*> order;
+    std::vector<std::string> problems;
+};
+
+std::vector<Entry*> Dependencies(const Entry& e) {
+    std::vector<Entry*> deps;
+    for (const auto* list : {&e.description.required, &e.description.initializeAfter})
+        for (const ServiceRef& ref : *list)
+            if (Entry* dep = FindEntry(ref.type); dep && std::find(deps.begin(), deps.end(), dep) == deps.end())
+                deps.push_back(dep);
+    return deps;
+}
+
+void Visit(Entry* e, std::map<Entry*, Mark>& marks, std::vector<Entry*>& path, Plan& plan) {
+    if (marks[e] == Mark::Done) return;
+    if (marks[e] == Mark::Visiting) {
+        std::string cycle;
+        for (auto it = std::find(path.begin(), path.end(), e); it != path.end(); ++it) cycle += NameOf(**it) + " -> ";
+        plan.problems.push_back("Services depend on each other in a cycle: " + cycle + NameOf(*e) + ".");
+        return;
+    }
+    marks[e] = Mark::Visiting;
+    path.push_back(e);
+    for (Entry* dep : Dependencies(*e)) Visit(dep, marks, path, plan);
+    path.pop_back();
+    marks[e] = Mark::Done;
+    plan.order.push_back(e);
+}
+
+Plan MakePlan() {
+    Plan plan;
+    for (auto& e : state().entries)
+        for (const ServiceRef& ref : e->description.required)
+            if (!FindEntry(ref.type))
+                plan.problems.push_back("Service '" + NameOf(*e) + "' requires '" + ref.name + "', which is not installed.");
+    std::map<Entry*, Mark> marks;
+    std::vector<Entry*> path;
+    for (auto& e : state().entries) Visit(e.get(), marks, path, plan);
+    return plan;
+}
+
+// ---- initialisation ----
+
+bool IgnoresFailureOf(const Entry& e) {
+    auto* node = Core::Config().Get<ServicesFacadeConfigNode>();
+    if (!node) return false;
+    const auto& ignored = node->ignoredInitializationFailureTypes;
+    return std::find(ignored.begin(), ignored.end(), NameOf(e)) != ignored.end();
+}
+
+void RecordResult(Entry& e, bool success) {
+    e.failed = !success;
+    if (success) return;
+    if (e.description.failCoreOnFailure && !IgnoresFailureOf(e)) {
+        state().fatalFailure = true;
+        Log::ErrorFormat("Service '{0}' failed to initialize; the core cannot start.", NameOf(e));
+    } else {
+        Log::WarningFormat("Service '{0}' failed to initialize.", NameOf(e));
+    }
+}
+
+void FinishInitialization(bool success) {
+    State& s = state();
+    s.isInitializing = false;
+    s.isInitialized = success;
+    (success ? s.initializationSucceeded : s.initializationFailed).Raise();
+    auto callbacks = std::move(s.initCallbacks);
+    s.initCallbacks.clear();
+    for (auto& callback : callbacks)
+        if (callback) callback(success);
+}
+
+const Entry* FailedRequirement(const Entry& e) {
+    for (const ServiceRef& ref : e.description.required)
+        if (Entry* dep = FindEntry(ref.type); dep && (dep->failed || !dep->instance.owner->IsInitialized()))
+            return dep;
+    return nullptr;
+}
+
+bool RunSync(Entry& e) {
+    try {
+        return e.instance.sync->Initialize();
+    } catch (const std::exception& ex) {
+        Log::ErrorFormat("Service '{0}' threw while initializing: {1}", NameOf(e), ex.what());
+        return false;
+    }
+}
+
+void Pump();
+
+void StartNext() {
+    State& s = state();
+    Entry& e = *s.order[s.next];
+    if (const Entry* dep = FailedRequirement(e)) {
+        Log::ErrorFormat("Service '{0}' was not initialized because the service it requires, '{1}', did not start.",
+                         NameOf(e), NameOf(*dep));
+        RecordResult(e, false);
+        ++s.next;
+        return;
+    }
+    if (e.instance.sync) {
+        bool ok = RunSync(e);
+        CoreServiceAccess::SetInitialized(*e.instance.sync, ok);
+        RecordResult(e, ok);
+        ++s.next;
+        return;
+    }
+    s.waiting = true;
+    e.instance.async->Initialize([run = s.run, entry = &e](bool ok) {
+        State& st = state();
+        if (run != st.run || !st.isInitializing) return;
+        RecordResult(*entry, ok);
+        st.waiting = false;
+        ++st.next;
+        Pump();
+    });
+}
+
+// Loops instead of recursing, so services that report at once do not deepen the stack.
+void Pump() {
+    State& s = state();
+    if (s.pumping) return;
+    s.pumping = true;
+    std::uint64_t run = s.run;
+    while (s.isInitializing && s.run == run && !s.waiting) {
+        if (s.next == s.order.size()) {
+            FinishInitialization(!s.fatalFailure);
+            break;
+        }
+        StartNext();
+    }
+    s.pumping = false;
+}
+
+void CreateInstances() {
+    for (auto& e : state().entries) {
+        e->failed = false;
+        if (!e->instance.owner) e->instance = e->description.create();
+    }
+}
+
+// ---- deinitialisation ----
+
+void FinishDeinitialization() {
+    State& s = state();
+    s.isDeinitializing = false;
+    s.isInitialized = false;
+    s.deinitialized.Raise();
+    if (s.isShuttingDown && s.clearOnShutDown)
+        for (auto& e : s.entries) e->instance = {};
+    s.isShuttingDown = false;
+    auto callbacks = std::move(s.deinitCallbacks);
+    s.deinitCallbacks.clear();
+    for (auto& callback : callbacks)
+        if (callback) callback();
+}
+
+void StopNext() {
+    State& s = state();
+    if (s.stopping.empty()) return FinishDeinitialization();
+    Entry* e = s.stopping.back();
+    s.stopping.pop_back();
+    if (e->instance.sync) {
+        e->instance.sync->Deinitialize();
+        CoreServiceAccess::SetInitialized(*e->instance.sync, false);
+        return StopNext();
+    }
+    e->instance.async->Deinitialize([] { StopNext(); });
+}
+
+void AbortInitialization() {
+    State& s = state();
+    if (!s.isInitializing) return;
+    ++s.run;
+    s.waiting = false;
+    FinishInitialization(false);
+}
+
+}  // namespace
+
+void Core::Install(ServiceDescription description) {
+    State& s = state();
+    if (Entry* existing = FindEntry(description.slot.type)) {
+        existing->description = std::move(description);
+        existing->instance = {};
+        return;
+    }
+    s.entries.push_back(std::make_unique<Entry>(Entry{std::move(description), {}, false}));
+}
+
+void Core::UninstallAll() {
+    if (IsInitializing() || IsInitialized() || IsDeinitializing()) {
+        Log::Error("Core services cannot be uninstalled while the core is running.");
+        return;
+    }
+    state().entries.clear();
+    state().order.clear();
+}
+
+void* Core::FindService(std::type_index slot) {
+    Entry* e = FindEntry(slot);
+    return e ? e->instance.slot : nullptr;
+}
+
+void Core::OnApplicationLoad() {
+    auto* node = Config().Get<ServicesFacadeConfigNode>();
+    if (node && node->initializeCoreAutomatically) Initialize();
+}
+
+void Core::Initialize(InitializeCallback done) {
+    State& s = state();
+    if (s.isInitialized) {
+        if (done) done(true);
+        return;
+    }
+    s.initCallbacks.push_back(std::move(done));
+    if (s.isInitializing) return;
+    if (s.isDeinitializing) {
+        Log::Error("Core cannot initialize while it is deinitializing.");
+        return FinishInitialization(false);
+    }
+    s.isInitializing = true;
+    s.fatalFailure = false;
+    ++s.run;
+    s.willInitialize.Raise();
+    Config();
+    CreateInstances();
+    Plan plan = MakePlan();
+    if (!plan.problems.empty()) {
+        for (const auto& problem : plan.problems) Log::ErrorFormat("Core initialization failed: {0}", problem);
+        s.order.clear();
+        return FinishInitialization(false);
+    }
+    s.order = std::move(plan.order);
+    s.next = 0;
+    s.waiting = false;
+    Pump();
+}
+
+void Core::Deinitialize(DeinitializeCallback done) {
+    State& s = state();
+    s.deinitCallbacks.push_back(std::move(done));
+    if (s.isDeinitializing) return;
+    AbortInitialization();
+    s.isDeinitializing = true;
+    s.willDeinitialize.Raise();
+    s.stopping.clear();
+    for (Entry* e : s.order)
+        if (e->instance.owner && e->instance.owner->IsInitialized()) s.stopping.push_back(e);
+    StopNext();
+}
+
+void Core::ShutDown(bool clearServiceInstances, DeinitializeCallback done) {
+    State& s = state();
+    s.isShuttingDown = true;
+    s.clearOnShutDown = s.clearOnShutDown || clearServiceInstances;
+    Deinitialize([done = std::move(done)] {
+        state().clearOnShutDown = false;
+        if (done) done();
+    });
+}
+
+bool Core::IsInitializing() { return state().isInitializing; }
+bool Core::IsInitialized() { return state().isInitialized; }
+bool Core::IsDeinitializing() { return state().isDeinitializing; }
+bool Core::IsShuttingDown() { return state().isShuttingDown; }
+
+Configuration& Core::Config() {
+    State& s = state();
+    if (!s.config) {
+        s.config.emplace();
+        s.config->LoadFrom(std::filesystem::path(engine::Application::dataPath()) / "config");
+    }
+    return *s.config;
+}
+
+void Core::ReloadConfig() {
+    State& s = state();
+    if (!s.config) return (void)Config();
+    s.config->LoadFrom(std::filesystem::path(engine::Application::dataPath()) / "config");
+}
+
+Notification& Core::WillInitialize() { return state().willInitialize; }
+Notification& Core::InitializationSucceeded() { return state().initializationSucceeded; }
+Notification& Core::InitializationFailed() { return state().initializationFailed; }
+Notification& Core::WillDeinitialize() { return state().willDeinitialize; }
+Notification& Core::Deinitialized() { return state().deinitialized; }
+
+}  // namespace Talvik

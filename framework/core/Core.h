@@ -1,0 +1,67 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "framework/core/Configuration.h"
+#include "framework/core/Notification.h"
+#include "framework/core/ServiceDescription.h"
+
+namespace Talvik {
+
+/// The framework's service host: installs, creates, initialises in dependency order, hands out
+/// and shuts down the services. Main thread only; initialisation and deinitialisation are
+/// callback-driven and may finish later when a service reports asynchronously.
+class Core {
+public:
+    using InitializeCallback = std::function<void(bool success)>;
+    using DeinitializeCallback = std::function<void()>;
+
+    /// Installs service class S under its identifying type; installing the same slot again replaces it.
+    template <class S>
+    static void Install() {
+        Install(ServiceDescription::Of<S>());
+    }
+    static void Install(ServiceDescription description);
+    /// Forgets every installed service; only while not initialised.
+    static void UninstallAll();
+
+    /// The running instance for slot T, or null when none is installed or created.
+    template <class T>
+    static T* GetService() {
+        return static_cast<T*>(FindService(typeid(T)));
+    }
+
+    /// The load-time hook: initialises at once when "servicesFacade" asks for it.
+    static void OnApplicationLoad();
+    /// Raises `WillInitialize`, creates the services and initialises them one at a time; `done`
+    /// gets false when the plan is impossible (missing requirement, cycle) or a fatal service failed.
+    static void Initialize(InitializeCallback done = {});
+    /// Raises `WillDeinitialize`, deinitialises the started services in reverse order, raises `Deinitialized`.
+    static void Deinitialize(DeinitializeCallback done = {});
+    /// Deinitialises and, when asked, drops the instances so the next initialisation makes new ones.
+    static void ShutDown(bool clearServiceInstances, DeinitializeCallback done = {});
+
+    static bool IsInitializing();
+    static bool IsInitialized();
+    static bool IsDeinitializing();
+    static bool IsShuttingDown();
+
+    /// The framework configuration, read from `<dataPath>/config` on first use.
+    static Configuration& Config();
+    /// Reads the configuration folder again; nodes already handed out are updated in place.
+    static void ReloadConfig();
+
+    static Notification& WillInitialize();
+    static Notification& InitializationSucceeded();
+    static Notification& InitializationFailed();
+    static Notification& WillDeinitialize();
+    static Notification& Deinitialized();
+
+private:
+    static void* FindService(std::type_index slot);
+};
+
+}  // namespace Talvik

@@ -1,0 +1,122 @@
+#include "framework/core/Configuration.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "framework/core/ServicesFacadeConfigNode.h"
+#include "framework/logging/LoggerConfiguratorConfigNode.h"
+#include "tests/framework/logging/LoggerTestSupport.h"
+
+namespace {
+
+using Talvik::Configuration;
+
+class SampleNode : public Talvik::ConfigNode {
+public:
+    static constexpr const char* DefaultKey = "sample";
+    SampleNode() : ConfigNode(DefaultKey) {}
+    void Read(const nlohmann::json& values) override {
+        ReadField(values, "count", count);
+        ReadField(values, "name", name);
+    }
+    int count = 3;
+    std::string name = "default";
+};
+
+class ConfigurationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() / ("config-test-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+    void Write(const std::string& file, const std::string& text) { std::ofstream(folder / file) << text; }
+    std::vector<std::string> errors() const {
+        std::vector<std::string> out;
+        for (const auto& [type, text] : engine.lines)
+            if (type == engine::LogType::Error) out.push_back(text);
+        return out;
+    }
+
+    std::filesystem::path folder;
+    Talvik::FilteredLogger::Testing::EngineCapture engine;
+};
+
+TEST_F(ConfigurationTest, ReadsANodeFromItsFileAndKeepsDefaultsForAbsentMembers) {
+    Write("sample.json", R"({"count": 9})");
+    Configuration config;
+    config.LoadFrom(folder);
+    SampleNode* node = config.Get<SampleNode>();
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->Key(), "sample");
+    EXPECT_EQ(node->count, 9);
+    EXPECT_EQ(node->name, "default");
+    EXPECT_EQ(config.Get<SampleNode>(), node);
+    EXPECT_TRUE(errors().empty());
+}
+
+struct BadFileCase {
+    const char* name;
+    const char* text;
+    std::string_view mentions;
+};
+
+class ConfigurationBadFile : public ConfigurationTest, public ::testing::WithParamInterface<BadFileCase> {};
+
+TEST_P(ConfigurationBadFile, IsLoggedAsAnErrorAndTheNodeIsAbsent) {
+    Write("sample.json", GetParam().text);
+    Write("other.json", R"({"fine": true})");
+    Configuration config;
+    config.LoadFrom(folder);
+    EXPECT_EQ(config.Get<SampleNode>(), nullptr);
+    EXPECT_EQ(config.Get<SampleNode>(), nullptr);
+    EXPECT_TRUE(config.Has("other"));
+    ASSERT_EQ(errors().size(), 1u);  // once, not on every request
+    EXPECT_NE(errors()[0].find(GetParam().mentions), std::string::npos) << errors()[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Config, ConfigurationBadFile,
+                         ::testing::Values(BadFileCase{"Truncated", R"({"count": )", "sample.json"},
+                                           BadFileCase{"NotAnObject", "[1, 2]", "sample.json"},
+                                           BadFileCase{"MemberOfWrongType", R"({"count": "many"})", "'sample'"}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(ConfigurationTest, MissingFolderGivesAnEmptyConfiguration) {
+    Configuration config;
+    config.LoadFrom(folder / "absent");
+    EXPECT_EQ(config.Get<SampleNode>(), nullptr);
+}
+
+TEST_F(ConfigurationTest, ReloadUpdatesNodesInPlaceAndTellsTheirListeners) {
+    Write("sample.json", R"({"count": 1})");
+    Configuration config;
+    config.LoadFrom(folder);
+    SampleNode* node = config.Get<SampleNode>();
+    int updates = 0;
+    node->ContainerUpdated.Add([&] { ++updates; });
+    Write("sample.json", R"({"count": 2})");
+    config.LoadFrom(folder);
+    EXPECT_EQ(config.Get<SampleNode>(), node);
+    EXPECT_EQ(node->count, 2);
+    EXPECT_EQ(updates, 1);
+}
+
+TEST_F(ConfigurationTest, ShippedNodeFilesAreAllPresentAndReadable) {
+    Configuration config;
+    config.LoadFrom(std::filesystem::path(OUTPOST_SOURCE_DIR) / "assets" / "config");
+    for (const char* key : {"servicesFacade", "consent", "core.default_pp_screen", "CrossPromo", "CrossPromo.Plover",
+                            "CoreAssets", "logger"})
+        EXPECT_TRUE(config.Has(key)) << key;
+    auto* facade = config.Get<Talvik::ServicesFacadeConfigNode>();
+    ASSERT_NE(facade, nullptr);
+    EXPECT_TRUE(facade->initializeCoreAutomatically);
+    auto* logger = config.Get<Talvik::FilteredLogger::LoggerConfiguratorConfigNode>();
+    ASSERT_NE(logger, nullptr);
+    EXPECT_EQ(logger->releaseFilter.outputTypeName, "EngineOutput");
+    EXPECT_EQ((*config.Raw("CrossPromo.Plover"))["editorIdfa"], "11122233-0000-0000-0000-000000000000");
+    EXPECT_TRUE(errors().empty());
+}
+
+}  // namespace

@@ -1,0 +1,287 @@
+#include "framework/core/Core.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "engine/Application.h"
+#include "framework/core/InitializeAfterServicesAttribute.h"
+#include "framework/core/RequiredServicesAttribute.h"
+#include "framework/core/ServiceIdentifyingTypeAttribute.h"
+#include "framework/core/ServiceInitializationConfigurationAttribute.h"
+#include "framework/core/ServiceTypeKeyAttribute.h"
+#include "tests/framework/logging/LoggerTestSupport.h"
+
+namespace CoreTests {
+
+using namespace Talvik;
+
+std::vector<std::string>& Events() {
+    static std::vector<std::string> events;
+    return events;
+}
+
+struct IA { virtual ~IA() = default; };
+struct IB { virtual ~IB() = default; };
+struct IC { virtual ~IC() = default; };
+struct IMissing { virtual ~IMissing() = default; };
+
+/// A synchronous service that records its calls and answers `ok`.
+template <class Interface, bool ok = true>
+class Recorder : public CoreService, public Interface {
+public:
+    using ServiceIdentifyingType = ServiceIdentifyingTypeAttribute<Interface>;
+    bool Initialize() override {
+        Events().push_back("init " + ServiceTypeName<Interface>());
+        return ok;
+    }
+    void Deinitialize() override { Events().push_back("deinit " + ServiceTypeName<Interface>()); }
+};
+
+struct AService : Recorder<IA> {};
+struct BService : Recorder<IB> {
+    using RequiredServices = RequiredServicesAttribute<IA>;
+};
+struct CService : Recorder<IC> {
+    using InitializeAfterServices = InitializeAfterServicesAttribute<IB, IMissing>;
+    static constexpr ServiceTypeKeyAttribute ServiceTypeKey{"c", "CoreTests.CService"};
+};
+
+/// Reports when the test says so.
+class AsyncBService : public AsyncCoreService, public IB {
+public:
+    using ServiceIdentifyingType = ServiceIdentifyingTypeAttribute<IB>;
+    using RequiredServices = RequiredServicesAttribute<IA>;
+    static std::function<void(bool)>& Pending() {
+        static std::function<void(bool)> pending;
+        return pending;
+    }
+
+protected:
+    void OnInitialize(InitializeCallback report) override {
+        Events().push_back("start async B");
+        Pending() = std::move(report);
+    }
+    void OnDeinitialize(DeinitializeCallback report) override {
+        Events().push_back("deinit async B");
+        report();
+    }
+};
+
+struct FatalB : Recorder<IB, false> {
+    static constexpr ServiceInitializationConfigurationAttribute ServiceInitializationConfiguration{true};
+};
+struct SoftA : Recorder<IA, false> {};
+
+struct CycleA : Recorder<IA> {
+    using RequiredServices = RequiredServicesAttribute<IB>;
+};
+struct CycleB : Recorder<IB> {
+    using InitializeAfterServices = InitializeAfterServicesAttribute<IA>;
+};
+struct NeedsMissing : Recorder<IC> {
+    using RequiredServices = RequiredServicesAttribute<IMissing>;
+};
+
+class CoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = std::filesystem::temp_directory_path() / ("core-test-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(root / "config");
+        engine::Application::Configure({root, root / "persistent", root / "cache"}, true);
+        Core::ReloadConfig();
+        Reset();
+        subscriptions = {
+            Core::WillInitialize().Add([] { Events().push_back("WillInitialize"); }),
+            Core::InitializationSucceeded().Add([] { Events().push_back("InitializationSucceeded"); }),
+            Core::InitializationFailed().Add([] { Events().push_back("InitializationFailed"); }),
+            Core::WillDeinitialize().Add([] { Events().push_back("WillDeinitialize"); }),
+            Core::Deinitialized().Add([] { Events().push_back("Deinitialized"); }),
+        };
+    }
+    void TearDown() override {
+        Core::WillInitialize().Remove(subscriptions[0]);
+        Core::InitializationSucceeded().Remove(subscriptions[1]);
+        Core::InitializationFailed().Remove(subscriptions[2]);
+        Core::WillDeinitialize().Remove(subscriptions[3]);
+        Core::Deinitialized().Remove(subscriptions[4]);
+        Reset();
+        std::filesystem::remove_all(root);
+    }
+    static void Reset() {
+        Core::ShutDown(true);
+        Core::UninstallAll();
+        Events().clear();
+        AsyncBService::Pending() = nullptr;
+    }
+    /// Initialises and returns what the callback reported (none while it has not reported).
+    static std::optional<bool> Start() {
+        auto result = std::make_shared<std::optional<bool>>();
+        Core::Initialize([result](bool ok) { *result = ok; });
+        return *result;
+    }
+    bool EngineErrorMentions(std::vector<std::string_view> words) const {
+        for (const auto& [type, text] : engine.lines) {
+            if (type != engine::LogType::Error) continue;
+            bool all = true;
+            for (auto word : words) all = all && text.find(word) != std::string::npos;
+            if (all) return true;
+        }
+        return false;
+    }
+
+    std::filesystem::path root;
+    std::vector<int> subscriptions;
+    Talvik::FilteredLogger::Testing::EngineCapture engine;
+};
+
+using Installer = void (*)();
+struct OrderCase {
+    const char* name;
+    std::vector<Installer> installs;
+};
+
+class CoreOrder : public CoreTest, public ::testing::WithParamInterface<OrderCase> {};
+
+TEST_P(CoreOrder, StartsRequirementsAndEarlierServicesFirstWhateverTheInstallOrder) {
+    for (Installer install : GetParam().installs) install();
+    EXPECT_EQ(Start(), true);
+    EXPECT_TRUE(Core::IsInitialized());
+    std::vector<std::string> expected{"WillInitialize", "init CoreTests.IA", "init CoreTests.IB", "init CoreTests.IC",
+                                      "InitializationSucceeded"};
+    EXPECT_EQ(Events(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Core, CoreOrder,
+                         ::testing::Values(OrderCase{"ABC", {&Core::Install<AService>, &Core::Install<BService>, &Core::Install<CService>}},
+                                           OrderCase{"CBA", {&Core::Install<CService>, &Core::Install<BService>, &Core::Install<AService>}},
+                                           OrderCase{"BCA", {&Core::Install<BService>, &Core::Install<CService>, &Core::Install<AService>}}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(CoreTest, GetServiceAnswersTheInstanceOfTheInterfaceOrNull) {
+    EXPECT_EQ(Core::GetService<IA>(), nullptr);
+    Core::Install<AService>();
+    Start();
+    IA* a = Core::GetService<IA>();
+    ASSERT_NE(a, nullptr);
+    EXPECT_NE(dynamic_cast<AService*>(a), nullptr);
+    EXPECT_EQ(Core::GetService<IB>(), nullptr);
+    EXPECT_EQ(Core::GetService<AService>(), nullptr);  // found by its identifying type only
+}
+
+TEST_F(CoreTest, DependantsOfAnAsynchronousServiceWaitUntilItReports) {
+    Core::Install<CService>();
+    Core::Install<AsyncBService>();
+    Core::Install<AService>();
+    EXPECT_EQ(Start(), std::nullopt);
+    EXPECT_TRUE(Core::IsInitializing());
+    EXPECT_EQ(Events().back(), "start async B");
+    auto* b = dynamic_cast<AsyncBService*>(Core::GetService<IB>());
+    ASSERT_NE(b, nullptr);
+    EXPECT_FALSE(b->IsInitialized());
+
+    bool succeededCalled = false;
+    int handler = b->InitializationSucceeded.Add([&] { succeededCalled = true; });
+    AsyncBService::Pending()(true);
+    AsyncBService::Pending()(true);  // a second report is ignored
+    b->InitializationSucceeded.Remove(handler);
+    EXPECT_TRUE(succeededCalled);
+    EXPECT_TRUE(b->IsInitialized());
+    EXPECT_TRUE(Core::IsInitialized());
+    std::vector<std::string> expected{"WillInitialize", "init CoreTests.IA", "start async B", "init CoreTests.IC",
+                                      "InitializationSucceeded"};
+    EXPECT_EQ(Events(), expected);
+}
+
+TEST_F(CoreTest, AFatalServiceFailureFailsTheCore) {
+    Core::Install<AService>();
+    Core::Install<FatalB>();
+    EXPECT_EQ(Start(), false);
+    EXPECT_FALSE(Core::IsInitialized());
+    EXPECT_EQ(Events().back(), "InitializationFailed");
+    EXPECT_TRUE(EngineErrorMentions({"CoreTests.FatalB", "failed to initialize"}));
+}
+
+TEST_F(CoreTest, IgnoredFailureTypesDoNotFailTheCore) {
+    std::ofstream(root / "config" / "servicesFacade.json")
+        << R"({"ignoredInitializationFailureTypes": ["CoreTests.FatalB"]})";
+    Core::ReloadConfig();
+    Core::Install<FatalB>();
+    EXPECT_EQ(Start(), true);
+}
+
+TEST_F(CoreTest, ANonFatalFailureIsReportedAndItsDependantsAreNotStarted) {
+    Core::Install<SoftA>();
+    Core::Install<BService>();  // requires IA
+    Core::Install<CService>();  // only after IB
+    EXPECT_EQ(Start(), true);
+    std::vector<std::string> expected{"WillInitialize", "init CoreTests.IA", "init CoreTests.IC", "InitializationSucceeded"};
+    EXPECT_EQ(Events(), expected);
+    auto* b = dynamic_cast<BService*>(Core::GetService<IB>());
+    ASSERT_NE(b, nullptr);
+    EXPECT_FALSE(b->IsInitialized());
+    EXPECT_TRUE(EngineErrorMentions({"CoreTests.BService", "CoreTests.SoftA"}));
+}
+
+struct PlanFailureCase {
+    const char* name;
+    std::vector<Installer> installs;
+    std::vector<std::string_view> named;
+};
+
+class CorePlanFailure : public CoreTest, public ::testing::WithParamInterface<PlanFailureCase> {};
+
+TEST_P(CorePlanFailure, FailsAtOnceNamingTheServicesAndStartsNone) {
+    for (Installer install : GetParam().installs) install();
+    EXPECT_EQ(Start(), false);  // reported synchronously: no hang
+    EXPECT_FALSE(Core::IsInitializing());
+    std::vector<std::string> expected{"WillInitialize", "InitializationFailed"};
+    EXPECT_EQ(Events(), expected);
+    EXPECT_TRUE(EngineErrorMentions(GetParam().named));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Core, CorePlanFailure,
+    ::testing::Values(PlanFailureCase{"Cycle", {&Core::Install<CycleA>, &Core::Install<CycleB>, &Core::Install<CService>},
+                                      {"cycle", "CoreTests.CycleA", "CoreTests.CycleB"}},
+                      PlanFailureCase{"MissingRequirement", {&Core::Install<AService>, &Core::Install<NeedsMissing>},
+                                      {"CoreTests.NeedsMissing", "CoreTests.IMissing", "not installed"}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(CoreTest, DeinitializeStopsServicesInReverseOrderAndShutDownMayKeepInstances) {
+    Core::Install<AService>();
+    Core::Install<BService>();
+    Start();
+    IA* before = Core::GetService<IA>();
+    Events().clear();
+    bool done = false;
+    Core::ShutDown(false, [&] { done = true; });
+    EXPECT_TRUE(done);
+    std::vector<std::string> expected{"WillDeinitialize", "deinit CoreTests.IB", "deinit CoreTests.IA", "Deinitialized"};
+    EXPECT_EQ(Events(), expected);
+    EXPECT_FALSE(Core::IsInitialized());
+    EXPECT_FALSE(Core::IsShuttingDown());
+    EXPECT_EQ(Core::GetService<IA>(), before);
+
+    Start();
+    EXPECT_EQ(Core::GetService<IA>(), before);
+    Core::ShutDown(true);
+    EXPECT_EQ(Core::GetService<IA>(), nullptr);
+    Start();
+    EXPECT_NE(Core::GetService<IA>(), nullptr);
+}
+
+TEST_F(CoreTest, DeinitializingDuringAPendingAsyncServiceAbandonsTheRun) {
+    Core::Install<AService>();
+    Core::Install<AsyncBService>();
+    EXPECT_EQ(Start(), std::nullopt);
+    auto report = AsyncBService::Pending();
+    Core::Deinitialize();
+    EXPECT_FALSE(Core::IsInitializing());
+    report(true);  // too late: the core is not initialised by it
+    EXPECT_FALSE(Core::IsInitialized());
+    EXPECT_NE(std::find(Events().begin(), Events().end(), "InitializationFailed"), Events().end());
+}
+
+}  // namespace CoreTests

@@ -1,0 +1,76 @@
+#include "framework/logging/Log.h"
+
+#include <gtest/gtest.h>
+
+#include "framework/logging/Logger.h"
+#include "tests/framework/logging/LoggerTestSupport.h"
+
+using namespace Talvik::FilteredLogger;
+using namespace Talvik::FilteredLogger::Testing;
+using Talvik::Log;
+
+namespace {
+
+// The facade's logger lives for the whole process; each test registers its own config and removes it.
+class LogFacade : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CaptureOutput::Lines().clear();
+        Log::AddConfig(config);
+    }
+    void TearDown() override { Log::RemoveConfig(*config); }
+
+    std::vector<std::string> messages() const {
+        std::vector<std::string> out;
+        for (const auto& line : CaptureOutput::Lines()) out.push_back(line.message);
+        return out;
+    }
+
+    EngineCapture engine;
+    std::shared_ptr<TestConfig> config = MakeConfig({}, true);
+};
+
+TEST_F(LogFacade, CreatesOneLoggerThatWritesEveryForm) {
+    EXPECT_TRUE(Log::IsCreated());
+    EXPECT_FALSE(Log::IsConstructing());
+    const engine::Object* context = nullptr;
+    Log::Info("a");
+    Log::Warning("b", 0);
+    Log::Error("c", context);
+    Log::Info("d", 4u, context);
+    Log::Warning([] { return std::string("e"); });
+    Log::InfoFormat("{0}", 1);
+    Log::WarningFormat("{0}{1}", 1, 2);
+    Log::ErrorFormat("{0}{1}{2}", 1, 2, 3);
+    std::vector<LogArg> many{1, 2, 3, 4};
+    Log::InfoFormat(7, "{0}{1}{2}{3}", many);
+    Log::ErrorFormat(7, context, "{0}", "x");
+    EXPECT_EQ(messages(), (std::vector<std::string>{"a", "b", "c", "d", "e", "1", "12", "123", "1234", "x"}));
+    EXPECT_EQ(CaptureOutput::Lines()[3].priority, 4u);
+    EXPECT_EQ(CaptureOutput::Lines()[8].priority, 7u);
+    EXPECT_EQ(CaptureOutput::Lines()[9].severity, Severity::Error);
+    EXPECT_TRUE(engine.lines.empty());  // the disabling config replaced the console
+}
+
+TEST_F(LogFacade, FormatWithoutArgumentsIsNotFormatted) {
+    Log::InfoFormat("{0} stays {{", std::span<const LogArg>{});
+    EXPECT_EQ(messages(), (std::vector<std::string>{"{0} stays {{"}));
+}
+
+TEST_F(LogFacade, SuppressedEntriesBuildNothing) {
+    config->typeFilter = Severity::Error;  // read on the next change of the configurations
+    Log::SetAutogenerateCategories(!Log::AutogenerateCategories());
+    Log::SetAutogenerateCategories(!Log::AutogenerateCategories());
+    int builds = 0;
+    Log::Info([&] {
+        ++builds;
+        return std::string("no");
+    });
+    EXPECT_EQ(builds, 0);
+    EXPECT_FALSE(Log::CanDisplayLog(Severity::Info));
+    EXPECT_TRUE(Log::CanDisplayLog(3, Severity::Error));
+    EXPECT_FALSE(Log::CanDisplayLog(*config, Severity::Warning));
+    EXPECT_TRUE(messages().empty());
+}
+
+}  // namespace

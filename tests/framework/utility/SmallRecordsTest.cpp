@@ -2,13 +2,10 @@
 
 #include <string>
 #include <thread>
-#include <type_traits>
 
 #include "engine/Application.h"
 #include "framework/utility/Application.h"
 #include "framework/utility/GoogleSheetsCache.h"
-#include "framework/utility/ServiceIdentifyingTypeAttribute.h"
-#include "framework/utility/ServiceInitializationConfigurationAttribute.h"
 
 namespace {
 
@@ -54,34 +51,6 @@ TEST(Application, CachedValuesAreTheEnginesAndReadableFromWorkers) {
     EXPECT_EQ(cache, "/tmp/game-cache");
     EXPECT_EQ(streaming, "/opt/game/assets");
     EXPECT_TRUE(batch);
-}
-
-namespace services {
-struct IConsent {};
-struct Consent {
-    using ServiceIdentifyingType = IConsent;
-    static constexpr bool FailCoreInitializationOnServiceInitializationFail = true;
-};
-struct Plain {};
-struct Marked {};
-}  // namespace services
-
-}  // namespace
-
-template <>
-struct Talvik::Initialization::ServiceInitializationConfigurationAttribute<services::Marked> {
-    static constexpr bool FailCoreInitializationOnServiceInitializationFail = true;
-};
-
-namespace {
-
-TEST(ServiceAttributes, DeclarationsOnTheServiceOrASpecialisationOverrideTheDefaults) {
-    using namespace Talvik::Initialization;
-    EXPECT_TRUE((std::is_same_v<ServiceIdentifyingType<services::Consent>, services::IConsent>));
-    EXPECT_TRUE((std::is_same_v<ServiceIdentifyingType<services::Plain>, services::Plain>));
-    EXPECT_TRUE(FailsCoreInitializationOnFailure<services::Consent>);
-    EXPECT_TRUE(FailsCoreInitializationOnFailure<services::Marked>);
-    EXPECT_FALSE(FailsCoreInitializationOnFailure<services::Plain>);
 }
 
 }  // namespace

@@ -28,7 +28,6 @@ protected:
         ThreadUtility::InvokeAwaitingCallbacks();
         log.Clear();
     }
-    void TearDown() override { ThreadUtility::InvokeAwaitingCallbacks(); }
 
     /// Dispatches on this thread until `producers` have all finished, then once more.
     void DispatchWhile(std::vector<std::thread>& producers, std::atomic<int>& finished) {

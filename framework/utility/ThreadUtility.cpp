@@ -63,7 +63,7 @@ void Push(AwaitingNode* node) {
     node->next = awaitingCallbacks.load(std::memory_order_relaxed);
     for (unsigned spins = 1; !awaitingCallbacks.compare_exchange_weak(node->next, node, std::memory_order_release,
                                                                       std::memory_order_relaxed);
-         spins = spins < 64 ? spins * 2 : spins) {
+         spins = spins < 1024 ? spins * 2 : spins) {
         for (unsigned i = 0; i < spins; ++i) CpuRelax();
     }
 }

@@ -1,0 +1,230 @@
+#include "framework/utility/ThreadUtility.h"
+
+#include <cxxabi.h>
+#include <pthread.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+#include <utility>
+
+#include "framework/logging/Log.h"
+
+namespace Talvik::Utility {
+
+namespace detail {
+
+/// One queued callback. Nodes form an intrusive stack; only removable nodes (those with a
+/// handle) are shared, so plain posts pay for no reference count or state change.
+struct AwaitingNode {
+    enum State : int { Pending, Taken, Removed };
+
+    explicit AwaitingNode(std::function<void()> fn, bool withHandle)
+        : callback(std::move(fn)), removable(withHandle), refs(withHandle ? 2 : 1) {}
+
+    std::function<void()> callback;
+    AwaitingNode* next = nullptr;
+    const bool removable;
+    std::atomic<int> state{Pending};
+    std::atomic<int> refs;
+};
+
+void Release(AwaitingNode* node) {
+    if (node->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete node;
+}
+
+}  // namespace detail
+
+namespace {
+
+using detail::AwaitingNode;
+
+std::atomic<AwaitingNode*> awaitingCallbacks{nullptr};
+std::atomic<std::thread::id> mainThreadId{};
+std::atomic<bool> wasDispatched{false};
+
+constexpr const char* kNeverDispatched =
+    "The main thread dispatcher method was never called. Call "
+    "Talvik::Utility::ThreadUtility::InvokeAwaitingCallbacks() once per frame on the main thread, "
+    "or install the framework's FrameHostService.";
+
+void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
+
+// Backing off after a lost race keeps many posting threads from trading the head's cache line
+// back and forth on every attempt.
+void Push(AwaitingNode* node) {
+    node->next = awaitingCallbacks.load(std::memory_order_relaxed);
+    for (unsigned spins = 1; !awaitingCallbacks.compare_exchange_weak(node->next, node, std::memory_order_release,
+                                                                      std::memory_order_relaxed);
+         spins = spins < 1024 ? spins * 2 : spins) {
+        for (unsigned i = 0; i < spins; ++i) CpuRelax();
+    }
+}
+
+// The stack holds the newest first; dispatch runs the oldest first.
+AwaitingNode* Reverse(AwaitingNode* head) {
+    AwaitingNode* reversed = nullptr;
+    while (head) {
+        AwaitingNode* next = head->next;
+        head->next = reversed;
+        reversed = head;
+        head = next;
+    }
+    return reversed;
+}
+
+// A throwing callback must not take the rest of the batch down with it.
+void RunLogged(std::function<void()>& callback) {
+    try {
+        callback();
+    } catch (const std::exception& e) {
+        Log::ErrorFormat("Exception in a main thread callback:\n{0}", e.what());
+    } catch (...) {
+        Log::Error("Exception in a main thread callback: unknown exception");
+    }
+}
+
+void Dispatch(AwaitingNode* node) {
+    if (!node->removable) {
+        RunLogged(node->callback);
+        delete node;
+        return;
+    }
+    int expected = AwaitingNode::Pending;
+    if (node->state.compare_exchange_strong(expected, AwaitingNode::Taken, std::memory_order_acq_rel))
+        RunLogged(node->callback);
+    detail::Release(node);
+}
+
+std::string TypeName(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                std::free);
+    return status == 0 && name ? name.get() : type.name();
+}
+
+// Linux limits thread names to 15 bytes.
+void NameThisThread(const std::string& name) { pthread_setname_np(pthread_self(), name.substr(0, 15).c_str()); }
+
+template <class Run>
+std::string RunGuarded(Run&& run) {
+    try {
+        return run();
+    } catch (const std::exception& e) {
+        Log::ErrorFormat("Exception while executing thread:\n{0}", TypeName(typeid(e)) + ": " + e.what());
+    } catch (...) {
+        Log::Error("Exception while executing thread:\nunknown exception");
+    }
+    return "Unexpected error";
+}
+
+template <class Target, class Run>
+std::thread StartWorker(std::string name, Target target, ThreadUtility::Callback callback, Run run) {
+    return std::thread([name = std::move(name), target = std::move(target), callback = std::move(callback), run] {
+        NameThisThread(name);
+        if (!target) {
+            Log::Error("Target method passed to the thread is null");
+            return;
+        }
+        Log::InfoFormat("[Thread / {0}] Started", name);
+        std::string result = RunGuarded([&] { return run(target); });
+        Log::InfoFormat("[Thread / {0}] Result: {1}", name, result);
+        if (callback) callback();
+    });
+}
+
+}  // namespace
+
+AwaitingCallback::AwaitingCallback(AwaitingCallback&& other) noexcept : node_(std::exchange(other.node_, nullptr)) {}
+
+AwaitingCallback& AwaitingCallback::operator=(AwaitingCallback&& other) noexcept {
+    if (this != &other) {
+        if (node_) detail::Release(node_);
+        node_ = std::exchange(other.node_, nullptr);
+    }
+    return *this;
+}
+
+AwaitingCallback::~AwaitingCallback() {
+    if (node_) detail::Release(node_);
+}
+
+void ThreadUtility::SetMainThreadId() {
+    mainThreadId.store(std::this_thread::get_id(), std::memory_order_release);
+    wasDispatched.store(false, std::memory_order_relaxed);
+}
+
+bool ThreadUtility::IsMainThread() {
+    return mainThreadId.load(std::memory_order_acquire) == std::this_thread::get_id();
+}
+
+bool ThreadUtility::WasDispatched() { return wasDispatched.load(std::memory_order_relaxed); }
+
+void ThreadUtility::ExecuteOnMainThread(Callback callback) {
+    if (!callback) return;
+    if (!IsMainThread()) {
+        Push(new AwaitingNode(std::move(callback), false));
+        return;
+    }
+    if (!WasDispatched()) Log::Warning(kNeverDispatched);
+    callback();
+}
+
+AwaitingCallback ThreadUtility::AddAwaitingCallback(Callback callback) {
+    if (!callback) return {};
+    auto* node = new AwaitingNode(std::move(callback), true);
+    Push(node);
+    return AwaitingCallback(node);
+}
+
+bool ThreadUtility::RemoveAwaitingCallback(AwaitingCallback& handle) {
+    AwaitingNode* node = std::exchange(handle.node_, nullptr);
+    if (!node) return false;
+    int expected = AwaitingNode::Pending;
+    bool removed =
+        node->state.compare_exchange_strong(expected, AwaitingNode::Removed, std::memory_order_acq_rel);
+    // Winning the exchange makes the callback ours: free what it holds now, not at the next frame.
+    if (removed) node->callback = nullptr;
+    detail::Release(node);
+    return removed;
+}
+
+void ThreadUtility::InvokeAwaitingCallbacks() {
+    wasDispatched.store(true, std::memory_order_relaxed);
+    AwaitingNode* node = Reverse(awaitingCallbacks.exchange(nullptr, std::memory_order_acquire));
+    while (node) {
+        AwaitingNode* next = node->next;
+        Dispatch(node);
+        node = next;
+    }
+}
+
+std::thread ThreadUtility::RunMethodInThread(std::string methodName, Callback targetMethod, Callback callback) {
+    return StartWorker(std::move(methodName), std::move(targetMethod), std::move(callback),
+                       [](const Callback& target) -> std::string {
+                           target();
+                           return "Success";
+                       });
+}
+
+std::thread ThreadUtility::RunMethodInThreadAsync(std::string methodName, AsyncTarget targetMethod,
+                                                  Callback callback) {
+    return StartWorker(std::move(methodName), std::move(targetMethod), std::move(callback),
+                       [](const AsyncTarget& target) -> std::string {
+                           try {
+                               target().get();
+                           } catch (const TaskCancelled&) {
+                               return "Async task cancelled.";
+                           }
+                           return "Success";
+                       });
+}
+
+}  // namespace Talvik::Utility

@@ -1,0 +1,278 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <pthread.h>
+
+#include <atomic>
+#include <future>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "framework/utility/ThreadUtility.h"
+#include "tests/framework/utility/LogCapture.h"
+
+namespace {
+
+using Talvik::Utility::AwaitingCallback;
+using Talvik::Utility::ThreadUtility;
+using ::testing::ElementsAre;
+using ::testing::StartsWith;
+
+constexpr int kThreads = 8;
+
+/// The calling thread is the main thread and nothing from an earlier test is still queued.
+class MainThreadDispatch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ThreadUtility::SetMainThreadId();
+        ThreadUtility::InvokeAwaitingCallbacks();
+        log.Clear();
+    }
+
+    /// Dispatches on this thread until `producers` have all finished, then once more.
+    void DispatchWhile(std::vector<std::thread>& producers, std::atomic<int>& finished) {
+        while (finished.load() < static_cast<int>(producers.size())) ThreadUtility::InvokeAwaitingCallbacks();
+        for (auto& t : producers) t.join();
+        ThreadUtility::InvokeAwaitingCallbacks();
+    }
+
+    outpost::testing::LogCapture log;
+};
+
+TEST_F(MainThreadDispatch, CallbacksFromManyThreadsRunExactlyOnceInTheirThreadsOrder) {
+    constexpr int kPerThread = 20000;
+    std::vector<int> runs(kThreads * kPerThread, 0);
+    std::vector<int> lastSeen(kThreads, -1);
+    int outOfOrder = 0;
+    std::thread::id mainThread = std::this_thread::get_id();
+    int offMainThread = 0;
+
+    std::atomic<int> finished{0};
+    std::vector<std::thread> producers;
+    for (int t = 0; t < kThreads; ++t) {
+        producers.emplace_back([&, t] {
+            for (int i = 0; i < kPerThread; ++i) {
+                ThreadUtility::ExecuteOnMainThread([&, t, i] {
+                    ++runs[t * kPerThread + i];
+                    if (i <= lastSeen[t]) ++outOfOrder;
+                    lastSeen[t] = i;
+                    if (std::this_thread::get_id() != mainThread) ++offMainThread;
+                });
+            }
+            ++finished;
+        });
+    }
+    DispatchWhile(producers, finished);
+
+    EXPECT_EQ(std::ranges::count(runs, 1), static_cast<long>(runs.size()));
+    EXPECT_EQ(outOfOrder, 0);
+    EXPECT_EQ(offMainThread, 0);
+}
+
+TEST_F(MainThreadDispatch, ConcurrentRemovalEitherRemovesOrLetsRunNeverBoth) {
+    constexpr int kPerThread = 5000;
+    std::vector<int> runs(kThreads * kPerThread, 0);
+    std::vector<char> removed(kThreads * kPerThread, 0);
+
+    std::atomic<int> finished{0};
+    std::vector<std::thread> producers;
+    for (int t = 0; t < kThreads; ++t) {
+        producers.emplace_back([&, t] {
+            std::vector<AwaitingCallback> handles;
+            for (int i = 0; i < kPerThread; ++i) {
+                int id = t * kPerThread + i;
+                handles.push_back(ThreadUtility::AddAwaitingCallback([&runs, id] { ++runs[id]; }));
+                if (i % 4 == 1) removed[id] = ThreadUtility::RemoveAwaitingCallback(handles.back());
+            }
+            // Later removals race with the dispatch that may already have taken these.
+            for (int i = 3; i < kPerThread; i += 4)
+                removed[t * kPerThread + i] = ThreadUtility::RemoveAwaitingCallback(handles[i]);
+            ++finished;
+        });
+    }
+    DispatchWhile(producers, finished);
+
+    int ranAndRemoved = 0, neither = 0, twice = 0;
+    for (std::size_t id = 0; id < runs.size(); ++id) {
+        if (runs[id] > 1) ++twice;
+        if (runs[id] == 1 && removed[id]) ++ranAndRemoved;
+        if (runs[id] == 0 && !removed[id]) ++neither;
+    }
+    EXPECT_EQ(twice, 0);
+    EXPECT_EQ(ranAndRemoved, 0);
+    EXPECT_EQ(neither, 0);
+}
+
+TEST_F(MainThreadDispatch, RemovedCallbackNeverRunsAndRemovalAfterRunReportsFalse) {
+    int ran = 0;
+    AwaitingCallback first = ThreadUtility::AddAwaitingCallback([&] { ran += 1; });
+    AwaitingCallback second = ThreadUtility::AddAwaitingCallback([&] { ran += 10; });
+    EXPECT_TRUE(ThreadUtility::RemoveAwaitingCallback(first));
+    EXPECT_FALSE(first.valid());
+    EXPECT_FALSE(ThreadUtility::RemoveAwaitingCallback(first));
+
+    ThreadUtility::InvokeAwaitingCallbacks();
+    EXPECT_EQ(ran, 10);
+    EXPECT_FALSE(ThreadUtility::RemoveAwaitingCallback(second));
+    ThreadUtility::InvokeAwaitingCallbacks();
+    EXPECT_EQ(ran, 10);
+}
+
+TEST_F(MainThreadDispatch, RemovalReleasesWhatTheCallbackHoldsAtOnce) {
+    auto payload = std::make_shared<int>(1);
+    std::weak_ptr<int> watch = payload;
+    AwaitingCallback handle = ThreadUtility::AddAwaitingCallback([p = std::move(payload)] { ++*p; });
+    ASSERT_FALSE(watch.expired());
+    ThreadUtility::RemoveAwaitingCallback(handle);
+    EXPECT_TRUE(watch.expired());
+}
+
+TEST_F(MainThreadDispatch, OnTheMainThreadRunsAtOnceAndWarnsUntilTheFirstDispatch) {
+    ThreadUtility::SetMainThreadId();  // a fresh epoch: the dispatcher has not run yet
+    ASSERT_FALSE(ThreadUtility::WasDispatched());
+    bool ran = false;
+    ThreadUtility::ExecuteOnMainThread([&] { ran = true; });
+    EXPECT_TRUE(ran);
+    ASSERT_EQ(log.Count(engine::LogType::Warning), 1u);
+    EXPECT_THAT(log.texts(), ElementsAre(StartsWith("The main thread dispatcher method was never called.")));
+    EXPECT_THAT(log.texts()[0], ::testing::HasSubstr("InvokeAwaitingCallbacks"));
+
+    ThreadUtility::InvokeAwaitingCallbacks();
+    log.Clear();
+    ran = false;
+    ThreadUtility::ExecuteOnMainThread([&] { ran = true; });
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(MainThreadDispatch, FromAWorkerWaitsForTheNextDispatchWithoutWarning) {
+    bool ran = false;
+    ThreadUtility::SetMainThreadId();
+    std::thread([&] { ThreadUtility::ExecuteOnMainThread([&] { ran = true; }); }).join();
+    EXPECT_FALSE(ran);
+    ThreadUtility::InvokeAwaitingCallbacks();
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(MainThreadDispatch, CallbackQueuedDuringDispatchWaitsForTheNextOne) {
+    std::vector<int> order;
+    auto keep = ThreadUtility::AddAwaitingCallback([&] {
+        order.push_back(1);
+        auto again = ThreadUtility::AddAwaitingCallback([&] { order.push_back(3); });
+    });
+    auto keep2 = ThreadUtility::AddAwaitingCallback([&] { order.push_back(2); });
+    ThreadUtility::InvokeAwaitingCallbacks();
+    EXPECT_THAT(order, ElementsAre(1, 2));
+    ThreadUtility::InvokeAwaitingCallbacks();
+    EXPECT_THAT(order, ElementsAre(1, 2, 3));
+}
+
+TEST_F(MainThreadDispatch, ThrowingCallbackIsLoggedAndTheRestOfTheBatchStillRuns) {
+    std::vector<int> order;
+    auto a = ThreadUtility::AddAwaitingCallback([&] { order.push_back(1); });
+    auto b = ThreadUtility::AddAwaitingCallback([] { throw std::runtime_error("boom"); });
+    auto c = ThreadUtility::AddAwaitingCallback([&] { order.push_back(3); });
+    ThreadUtility::InvokeAwaitingCallbacks();
+    EXPECT_THAT(order, ElementsAre(1, 3));
+    EXPECT_THAT(log.texts(), ElementsAre("Exception in a main thread callback:\nboom"));
+}
+
+TEST(ThreadUtility, IsMainThreadOnlyOnTheThreadThatSetIt) {
+    ThreadUtility::SetMainThreadId();
+    EXPECT_TRUE(ThreadUtility::IsMainThread());
+    bool workerIsMain = true;
+    std::thread([&] { workerIsMain = ThreadUtility::IsMainThread(); }).join();
+    EXPECT_FALSE(workerIsMain);
+}
+
+// ---- worker threads ----
+
+std::string CurrentThreadName() {
+    char name[16] = {};
+    pthread_getname_np(pthread_self(), name, sizeof name);
+    return name;
+}
+
+struct WorkerCase {
+    const char* name;
+    bool async;
+    int outcome;  // 0 success, 1 throws, 2 cancelled, 3 no target
+    std::vector<std::string> expectedLog;
+    bool callbackRuns;
+};
+
+class WorkerThread : public ::testing::TestWithParam<WorkerCase> {
+protected:
+    outpost::testing::LogCapture log;
+};
+
+std::thread Start(const WorkerCase& c, std::string& nameSeen, std::thread::id& callbackThread, bool& callbackRan) {
+    auto callback = [&] {
+        callbackRan = true;
+        callbackThread = std::this_thread::get_id();
+    };
+    if (!c.async) {
+        ThreadUtility::Callback target;
+        if (c.outcome == 0) target = [&] { nameSeen = CurrentThreadName(); };
+        if (c.outcome == 1) target = [] { throw std::invalid_argument("bad input"); };
+        return ThreadUtility::RunMethodInThread("LoadQueue", target, callback);
+    }
+    ThreadUtility::AsyncTarget target;
+    if (c.outcome == 0) target = [&] {
+        nameSeen = CurrentThreadName();
+        return std::async(std::launch::async, [] {});
+    };
+    if (c.outcome == 1) target = [] { return std::async(std::launch::async, [] { throw std::invalid_argument("bad input"); }); };
+    if (c.outcome == 2) target = [] {
+        return std::async(std::launch::async, [] { throw ThreadUtility::TaskCancelled{}; });
+    };
+    return ThreadUtility::RunMethodInThreadAsync("LoadQueue", target, callback);
+}
+
+TEST_P(WorkerThread, LogsStartAndResultThenRunsTheCallbackOnTheWorker) {
+    const WorkerCase& c = GetParam();
+    std::string nameSeen;
+    std::thread::id callbackThread;
+    bool callbackRan = false;
+    std::thread worker = Start(c, nameSeen, callbackThread, callbackRan);
+    std::thread::id workerId = worker.get_id();
+    worker.join();
+
+    EXPECT_EQ(log.texts(), c.expectedLog);
+    EXPECT_EQ(callbackRan, c.callbackRuns);
+    if (c.callbackRuns) {
+        EXPECT_EQ(callbackThread, workerId);
+    }
+    if (c.outcome == 0) {
+        EXPECT_EQ(nameSeen, "LoadQueue");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RunMethodInThread, WorkerThread,
+    ::testing::Values(
+        WorkerCase{"Success", false, 0, {"[Thread / LoadQueue] Started", "[Thread / LoadQueue] Result: Success"}, true},
+        WorkerCase{"Throws", false, 1,
+                   {"[Thread / LoadQueue] Started", "Exception while executing thread:\nstd::invalid_argument: bad input",
+                    "[Thread / LoadQueue] Result: Unexpected error"},
+                   true},
+        WorkerCase{"NoTarget", false, 3, {"Target method passed to the thread is null"}, false},
+        WorkerCase{"AsyncSuccess", true, 0, {"[Thread / LoadQueue] Started", "[Thread / LoadQueue] Result: Success"}, true},
+        WorkerCase{"AsyncFaulted", true, 1,
+                   {"[Thread / LoadQueue] Started", "Exception while executing thread:\nstd::invalid_argument: bad input",
+                    "[Thread / LoadQueue] Result: Unexpected error"},
+                   true},
+        WorkerCase{"AsyncCancelled", true, 2,
+                   {"[Thread / LoadQueue] Started", "[Thread / LoadQueue] Result: Async task cancelled."}, true},
+        WorkerCase{"AsyncNoTarget", true, 3, {"Target method passed to the thread is null"}, false}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(ThreadUtility, LongThreadNamesAreCutToWhatTheSystemKeeps) {
+    outpost::testing::LogCapture log;
+    std::string seen;
+    ThreadUtility::RunMethodInThread("DownloadCreativesForQueue", [&] { seen = CurrentThreadName(); }).join();
+    EXPECT_EQ(seen, "DownloadCreativ");
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "app/AutoWorker.h"
+#include "app/FrameworkStartup.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/FindObjects.h"
@@ -32,6 +33,7 @@ int HeadlessRunner::Run(std::ostream& out) {
     engine::Engine engine(std::move(engineOptions));
     if (!engine.preferences()) return 1;
 
+    FrameworkStartup::OnApplicationLoad();
     GameScenes::Register(engine.scenes());
     if (options_.autowork) {
         auto& bot = engine::GameObject::Create("AutoWorker");
@@ -42,6 +44,8 @@ int HeadlessRunner::Run(std::ostream& out) {
     const auto frames = static_cast<std::uint64_t>(std::llround(options_.seconds / kFrameSeconds));
     for (std::uint64_t i = 0; i < frames; ++i) engine.Tick(kFrameSeconds);
     PrintSummary(out, frames);
+    FrameworkStartup::OnApplicationQuit();
+    engine.Tick(kFrameSeconds);  // lets the framework's objects go
     return 0;
 }
 

@@ -1,0 +1,27 @@
+#include <gtest/gtest.h>
+
+#include "app/FrameworkStartup.h"
+#include "engine/GameObject.h"
+#include "framework/core/Core.h"
+#include "framework/utility/FrameHostService.h"
+#include "framework/utility/ThreadUtility.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+TEST(FrameworkStartup, BringsTheFrameworkUpWithTheGameAndDownAtQuit) {
+    outpost::testing::TestWorld world;
+    outpost::FrameworkStartup::OnApplicationLoad();
+    EXPECT_TRUE(Talvik::Core::IsInitialized());
+    ASSERT_NE(Talvik::Core::GetService<Talvik::Utility::FrameHostService>(), nullptr);
+    EXPECT_NE(engine::GameObject::Find(Talvik::Utility::FrameHostService::kHostObjectName), nullptr);
+    world.StepFrame();
+    EXPECT_TRUE(Talvik::Utility::ThreadUtility::IsMainThread());
+
+    outpost::FrameworkStartup::OnApplicationQuit();
+    world.StepFrame();
+    EXPECT_FALSE(Talvik::Core::IsInitialized());
+    EXPECT_EQ(engine::GameObject::Find(Talvik::Utility::FrameHostService::kHostObjectName), nullptr);
+}
+
+}  // namespace

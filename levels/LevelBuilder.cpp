@@ -64,20 +64,20 @@ void LevelBuilder::BuildChunk(const LevelFile::Chunk& chunk, engine::GameObject&
     for (const auto& mission : chunk.missions) BuildMission(mission, object);
 }
 
-void LevelBuilder::BuildMission(const LevelFile::Mission& spec, engine::GameObject& chunkObject) {
-    auto& object = engine::GameObject::Create(spec.name, &chunkObject);
-    object.transform().SetLocalPosition(spec.position);
+void LevelBuilder::BuildMission(const LevelFile::Mission& entry, engine::GameObject& chunkObject) {
+    auto& object = engine::GameObject::Create(entry.name, &chunkObject);
+    object.transform().SetLocalPosition(entry.position);
     auto& mission = object.AddComponent<MissionController>();
     ChannelWiring::Wire(mission, assets_);
-    mission.missionType = spec.type;
-    mission.missionFinalValue = spec.finalValue;
-    mission.replayTime = spec.replayTime;
-    if (spec.reward) {
-        mission.missionRewardsData = {LevelPrefabs::Find(spec.reward->prefab), spec.reward->amount,
-                                      spec.reward->changeTo};
+    mission.missionType = entry.type;
+    mission.missionFinalValue = entry.finalValue;
+    mission.replayTime = entry.replayTime;
+    if (entry.reward) {
+        mission.missionRewardsData = {LevelPrefabs::Find(entry.reward->prefab), entry.reward->amount,
+                                      entry.reward->changeTo};
     }
     auto& zone = engine::GameObject::Create("Zone", &object);
-    const std::string name = spec.name;
+    const std::string name = entry.name;
     zone.AddComponent<MissionObjectController>().actionToExecute.Add(zone, [name] {
         engine::Debug::Log("completed: " + name);
     });

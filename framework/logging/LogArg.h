@@ -23,8 +23,8 @@ public:
     LogArg(std::string_view text) : value_(text) {}  // NOLINT
     LogArg(const std::string& text) : value_(std::string_view(text)) {}  // NOLINT
 
-    /// Appends the text form; `spec` is the part after ':' in a placeholder ("00", "F2", "X").
-    void AppendTo(std::string& out, std::string_view spec) const;
+    /// Appends the text form; `pattern` is the part after ':' in a placeholder ("00", "F2", "X").
+    void AppendTo(std::string& out, std::string_view pattern) const;
 
 private:
     using Value = std::variant<std::monostate, long long, unsigned long long, float, double, bool, char,

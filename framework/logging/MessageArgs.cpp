@@ -9,11 +9,11 @@ namespace {
 struct Placeholder {
     std::size_t index = 0;
     int alignment = 0;  // > 0 pads on the left, < 0 on the right
-    std::string_view spec;
+    std::string_view pattern;
     std::size_t length = 0;  // from '{' to '}' inclusive
 };
 
-// Parses "{index[,alignment][:spec]}" at the start of `s`; none when it is not a placeholder.
+// Parses "{index[,alignment][:pattern]}" at the start of `s`; none when it is not a placeholder.
 std::optional<Placeholder> ParsePlaceholder(std::string_view s) {
     auto close = s.find('}');
     if (close == std::string_view::npos) return std::nullopt;
@@ -21,7 +21,7 @@ std::optional<Placeholder> ParsePlaceholder(std::string_view s) {
     Placeholder p;
     p.length = close + 1;
     auto colon = body.find(':');
-    if (colon != std::string_view::npos) p.spec = body.substr(colon + 1), body = body.substr(0, colon);
+    if (colon != std::string_view::npos) p.pattern = body.substr(colon + 1), body = body.substr(0, colon);
     auto comma = body.find(',');
     std::string_view index = body.substr(0, comma);
     auto [end, error] = std::from_chars(index.data(), index.data() + index.size(), p.index);
@@ -37,7 +37,7 @@ std::optional<Placeholder> ParsePlaceholder(std::string_view s) {
 
 void AppendAligned(std::string& out, const LogArg& arg, const Placeholder& p) {
     std::size_t start = out.size();
-    arg.AppendTo(out, p.spec);
+    arg.AppendTo(out, p.pattern);
     auto width = static_cast<std::size_t>(p.alignment < 0 ? -p.alignment : p.alignment);
     std::size_t written = out.size() - start;
     if (written >= width) return;

@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "framework/logging/CallerCategories.h"
 #include "framework/logging/ILoggerOutputConfig.h"
 #include "framework/logging/Log.h"
 #include "framework/logging/Logger.h"
@@ -116,4 +117,10 @@ static void BM_AcceptedFirstEntryWithCategoryDerivation(benchmark::State& state)
 }
 BENCHMARK(BM_AcceptedFirstEntryWithCategoryDerivation)->UseManualTime();
 
+// Deriving the categories of one caller from its signature, which the first entry of a site pays.
+static void BM_CategoryDerivation(benchmark::State& state) {
+    const char* sig = "static void Talvik::Assets::Cache::LoadInto(Talvik::FilteredLogger::Logger&)";
+    for (auto _ : state) benchmark::DoNotOptimize(Talvik::FilteredLogger::CallerCategories::FromFunctionName(sig));
+}
+BENCHMARK(BM_CategoryDerivation);
 BENCHMARK_MAIN();

@@ -11,6 +11,9 @@ std::string_view WithoutTemplateNote(std::string_view s) {
 
 // End of the function's name: the first '(' outside template brackets.
 std::size_t NameEnd(std::string_view s) {
+    // Most names carry no template arguments: one search then suffices.
+    std::size_t paren = s.find('(');
+    if (s.find('<') >= paren) return paren == std::string_view::npos ? s.size() : paren;
     int angle = 0;
     for (std::size_t i = 0; i < s.size(); ++i) {
         char c = s[i];
@@ -45,15 +48,17 @@ bool IsCompilerGenerated(std::string_view part) { return part.empty() || part.fr
 std::vector<std::string_view> CallerCategories::QualifiedParts(std::string_view signature) {
     std::string_view s = WithoutTemplateNote(signature);
     std::size_t end = NameEnd(s);
-    std::string_view name = s.substr(NameStart(s, end), end - NameStart(s, end));
+    std::size_t start = NameStart(s, end);
+    std::string_view name = s.substr(start, end - start);
     std::vector<std::string_view> parts;
+    parts.reserve(8);
     int angle = 0;
     std::size_t from = 0;
     for (std::size_t i = 0; i <= name.size(); ++i) {
         bool atEnd = i == name.size();
         if (!atEnd && name[i] == '<') ++angle;
         if (!atEnd && name[i] == '>' && angle > 0) --angle;
-        if (atEnd || (angle == 0 && name.compare(i, 2, "::") == 0)) {
+        if (atEnd || (angle == 0 && name[i] == ':' && i + 1 < name.size() && name[i + 1] == ':')) {
             std::string_view part = WithoutTemplateArgs(name.substr(from, i - from));
             if (!IsCompilerGenerated(part)) parts.push_back(part);
             from = i + 2;
@@ -68,14 +73,19 @@ std::vector<std::string> CallerCategories::FromFunctionName(std::string_view sig
     if (parts.empty()) return {};
     // Type::Method or a free function: no namespace, so the first part alone.
     if (parts.size() <= 2) return {std::string(parts.front())};
+    // Every category is a prefix of the full dotted name, which is built once at its final size.
+    std::string full;
+    std::size_t length = parts.size() - 1;
+    for (std::string_view part : parts) length += part.size();
+    full.reserve(length);
     std::vector<std::string> categories;
     categories.reserve(parts.size());
-    std::string name;
     for (std::string_view part : parts) {
-        if (!name.empty()) name += '.';
-        name += part;
-        categories.push_back(name);
+        if (!full.empty()) full += '.';
+        full += part;
+        if (categories.size() + 1 < parts.size()) categories.push_back(full);
     }
+    categories.push_back(std::move(full));
     return categories;
 }
 

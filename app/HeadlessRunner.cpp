@@ -13,6 +13,7 @@
 #include "engine/HeadlessClock.h"
 #include "engine/Preferences.h"
 #include "game/missions/MissionController.h"
+#include "game/state/DesignEvents.h"
 #include "game/state/SaveData.h"
 #include "game/state/SaveSystem.h"
 #include "levels/GameScenes.h"
@@ -26,6 +27,7 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 int HeadlessRunner::Run(std::ostream& out) {
     std::filesystem::create_directories(options_.dataDir);
     platform::DesignEventSdk::Reset();  // a run is a launch of its own
+    DesignEvents::Connect({&platform::DesignEventSdk::Initialize, &platform::DesignEventSdk::NewDesignEvent});
     engine::Application::Configure({options_.assetsDir, options_.dataDir, options_.dataDir / "cache"}, true);
     engine::EngineOptions engineOptions;
     engineOptions.clock = std::make_unique<engine::HeadlessClock>();

@@ -10,8 +10,8 @@
 #include "game/missions/MissionRewindController.h"
 #include "game/presentation/XTweenAlpha.h"
 #include "game/presentation/XTweener.h"
+#include "game/state/DesignEvents.h"
 #include "game/state/SaveSystem.h"
-#include "platform/analytics/DesignEventSdk.h"
 
 namespace outpost {
 
@@ -104,7 +104,7 @@ void MissionController::FinishMission() {
     CalculateMissionRewards();
     MissionExited();
     if (replayTime > 0) StartRoutine("RestartMission", RestartMission());
-    platform::DesignEventSdk::NewDesignEvent("MissionCompleted:" + std::to_string(missionID));
+    DesignEvents::Send("MissionCompleted:" + std::to_string(missionID));
 }
 
 void MissionController::CalculateMissionRewards() {

@@ -3,7 +3,7 @@
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/Preferences.h"
-#include "platform/analytics/DesignEventSdk.h"
+#include "game/state/DesignEvents.h"
 #include "sdk/host/NymSDK.h"
 
 namespace outpost {
@@ -12,15 +12,15 @@ using engine::Preferences;
 
 void LevelLoader::Start() {
     if (gameInitialized) return;
-    platform::DesignEventSdk::Initialize();
+    DesignEvents::Initialize();
     gameInitialized = true;
     engine::DontDestroyOnLoad(gameObject());
 
     currentLevelName = Preferences::GetString("CurrentLevel", kDefaultLevel);
     if (Preferences::HasKey("LevelNumber")) {
-        platform::DesignEventSdk::NewDesignEvent("AppLaunch");
+        DesignEvents::Send("AppLaunch");
     } else {
-        platform::DesignEventSdk::NewDesignEvent("FirstAppLaunch");
+        DesignEvents::Send("FirstAppLaunch");
         Preferences::SetString("CurrentLevel", kDefaultLevel);
         // Marks the installation as launched, so the next launch reports "AppLaunch".
         Preferences::SetInt("LevelNumber", 1);

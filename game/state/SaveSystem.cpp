@@ -6,9 +6,9 @@
 #include "engine/Preferences.h"
 #include "game/missions/MissionController.h"
 #include "game/missions/PurchaseMissionController.h"
+#include "game/state/DesignEvents.h"
 #include "game/state/Epoch.h"
 #include "game/state/SaveData.h"
-#include "platform/analytics/DesignEventSdk.h"
 
 namespace outpost {
 
@@ -101,7 +101,7 @@ void SaveSystem::UpdateMissionStatus(const MissionController& mission) {
     } else {
         records.push_back({mission.MissionID(), 0, Epoch::Current(), true, false});
     }
-    platform::DesignEventSdk::NewDesignEvent("MissionCompleted:" + std::to_string(mission.MissionID()));
+    DesignEvents::Send("MissionCompleted:" + std::to_string(mission.MissionID()));
     saveData->UpdateMissionData();
 }
 
@@ -112,7 +112,7 @@ void SaveSystem::ResetMissionStatus(const MissionController& mission) {
         record.timeStamp = Epoch::Current();
         record.missionCompleted = false;
     }
-    platform::DesignEventSdk::NewDesignEvent("MissionCompleted:" + std::to_string(mission.MissionID()));
+    DesignEvents::Send("MissionCompleted:" + std::to_string(mission.MissionID()));
     saveData->UpdateMissionData();
 }
 

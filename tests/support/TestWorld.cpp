@@ -6,6 +6,8 @@
 #include <stdexcept>
 
 #include "engine/Application.h"
+#include "game/state/DesignEvents.h"
+#include "platform/analytics/DesignEventSdk.h"
 
 namespace outpost::testing {
 namespace {
@@ -26,6 +28,7 @@ TestWorld::TestWorld(TestWorldOptions options) : options_(std::move(options)), f
     listening_ = engine::Debug::Listen(
         [this](engine::LogType, std::string_view line, const engine::Object*) { log_.emplace_back(line); });
     engine::Application::Configure({OUTPOST_SOURCE_DIR "/assets", dataDir_, dataDir_ / "cache"}, true);
+    DesignEvents::Connect({&platform::DesignEventSdk::Initialize, &platform::DesignEventSdk::NewDesignEvent});
     StartEngine();
 }
 

@@ -1,10 +1,12 @@
 #include "game/missions/MissionController.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/GameObject.h"
 #include "engine/RandomSource.h"
 #include "engine/RoutineScheduler.h"
+#include "engine/Time.h"
 #include "game/combat/ObjectPool.h"
 #include "game/missions/MissionObjectController.h"
 #include "game/missions/MissionRewindController.h"
@@ -56,6 +58,11 @@ void MissionController::EnableMissionEventCallback(int item) {
 }
 
 void MissionController::EnableMission() {
+    if (shouldStartTimer) {
+        // Opened by other means: the pending replay must not reopen it later and zero its progress.
+        shouldStartTimer = false;
+        StopRoutine("RestartMissionCustomTimed");
+    }
     if (auto* tween = IndicatorTween()) {
         tween->ResetToBegin();
         tween->PlayReverse();
@@ -68,7 +75,9 @@ void MissionController::EnableMission() {
 }
 
 void MissionController::MissionIDStartedEventCallback(int item) {
-    if (item == missionID && missionEnabled) StartRoutine("MissionInProgress", MissionInProgress());
+    // A second start while working would count twice as fast and pay twice.
+    if (item == missionID && missionEnabled && !IsRoutineRunning("MissionInProgress"))
+        StartRoutine("MissionInProgress", MissionInProgress());
 }
 
 void MissionController::MissionIDStoppedEventCallback(int item) {
@@ -148,15 +157,18 @@ engine::Routine MissionController::RestartMissionBase() {
 }
 
 bool MissionController::RestartMissionTimed(float time) {
+    StopRoutine("RestartMissionCustomTimed");  // a newer replay time replaces a pending one
     if (time > 0) {
         // Still waiting for its replay: closed until the time has passed, even if its chunk
-        // already enabled it.
+        // already enabled it. The wait counts from now, also while the mission is switched off.
         DisableMision();
         shouldStartTimer = true;
         remainingTime = time;
+        replayDeadline_ = engine::Time::timeAsDouble() + time;
         StartPendingReplayTimer();
         return false;
     }
+    shouldStartTimer = false;
     EnableMission();
     return true;
 }
@@ -164,12 +176,13 @@ bool MissionController::RestartMissionTimed(float time) {
 void MissionController::StartPendingReplayTimer() {
     // An inactive mission keeps the pending time until it is switched on.
     if (!gameObject().activeInHierarchy() || !enabled()) return;
-    shouldStartTimer = false;
+    remainingTime = static_cast<float>(std::max(0.0, replayDeadline_ - engine::Time::timeAsDouble()));
     StartRoutine("RestartMissionCustomTimed", RestartMissionCustomTimed(remainingTime));
 }
 
 engine::Routine MissionController::RestartMissionCustomTimed(float waitTime) {
     co_await engine::WaitSeconds{waitTime};
+    shouldStartTimer = false;
     remainingTime = 0;
     EnableMission();
 }

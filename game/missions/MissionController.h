@@ -88,6 +88,7 @@ protected:
     void StartPendingReplayTimer();
 
     std::vector<engine::Subscription> subscriptions_;
+    double replayDeadline_ = 0;  ///< game time at which a pending replay opens the mission
 };
 
 }  // namespace outpost

@@ -177,17 +177,28 @@ TEST_F(MissionTest, ReplayRewindsOnceAndReenablesWithTheCounterAtZero) {
 
 TEST_F(MissionTest, RespawnRestartsTheMissionAfterTheReplayTimeWhenAsked) {
     m.replayTime = 5;
+    auto& respawn = f.game.Channel<outpost::BoolEvent>("RespawnEvent");
+    respawn.Raise(true);
+    world.StepSeconds(6);
+    EXPECT_FALSE(m.MissionEnabled());
+
     m.shouldRestartOnRespawn = true;
-    f.game.Channel<outpost::BoolEvent>("RespawnEvent").Raise(false);
-    world.StepSeconds(5);
+    respawn.Raise(false);
+    world.StepSeconds(4.9);
+    EXPECT_FALSE(m.MissionEnabled());
+    EXPECT_EQ(f.rewinds, 0);
+    world.StepSeconds(0.1);
     EXPECT_TRUE(m.MissionEnabled());
+    EXPECT_EQ(f.rewinds, 1);
 }
 
 TEST_F(MissionTest, RestartMissionTimedEnablesAtOnceOrAfterTheRemainingTime) {
     EXPECT_TRUE(m.RestartMissionTimed(-3));
     EXPECT_TRUE(m.MissionEnabled());
-    m.missionEnabled = false;
+    EXPECT_TRUE(m.RestartMissionTimed(0));
+    EXPECT_TRUE(m.MissionEnabled());
     EXPECT_FALSE(m.RestartMissionTimed(2));
+    EXPECT_FALSE(m.MissionEnabled());
     EXPECT_FLOAT_EQ(m.remainingTime, 2);
     world.StepSeconds(1.9);
     EXPECT_FALSE(m.MissionEnabled());
@@ -203,6 +214,50 @@ TEST_F(MissionTest, APendingReplayTimeWaitsForTheMissionToBeSwitchedOn) {
     m.gameObject().SetActive(true);
     world.StepSeconds(1);
     EXPECT_TRUE(m.MissionEnabled());
+}
+
+TEST_F(MissionTest, APendingReplayKeepsCountingWhileTheMissionIsSwitchedOff) {
+    m.RestartMissionTimed(2);
+    world.StepSeconds(1);
+    m.gameObject().SetActive(false);
+    world.StepSeconds(0.5);
+    m.gameObject().SetActive(true);
+    world.StepSeconds(0.4);
+    EXPECT_FALSE(m.MissionEnabled());
+    world.StepSeconds(0.2);
+    EXPECT_TRUE(m.MissionEnabled());
+}
+
+TEST_F(MissionTest, ANewerReplayTimeReplacesThePendingOne) {
+    m.RestartMissionTimed(2);
+    m.RestartMissionTimed(5);
+    world.StepSeconds(4.9);
+    EXPECT_FALSE(m.MissionEnabled());
+    world.StepSeconds(0.2);
+    EXPECT_TRUE(m.MissionEnabled());
+}
+
+TEST_F(MissionTest, OpeningTheMissionCancelsAPendingReplaySoWorkIsNotReset) {
+    m.missionFinalValue = 1000;
+    m.RestartMissionTimed(2);
+    f.Enable();
+    f.StartWork();
+    world.StepFrames(179);
+    EXPECT_EQ(m.missionCompletion, 180);
+    EXPECT_TRUE(m.MissionEnabled());
+}
+
+TEST_F(MissionTest, ASecondStartWhileWorkingNeitherSpeedsUpNorPaysTwice) {
+    m.missionFinalValue = 3;
+    m.missionRewardsData = {&f.pickup, 2, MissionType::NO_MISSION};
+    f.Enable();
+    f.StartWork();
+    f.StartWork();
+    EXPECT_EQ(m.missionCompletion, 1);
+    world.StepFrames(5);
+    EXPECT_EQ(f.completedIds, std::vector<int>{1});
+    EXPECT_EQ(f.workerUnitEvents.size(), 1u);
+    EXPECT_EQ(f.game.save->GetCurrencyAmount(CurrencyTypes::WORKER_UNITS), 2);
 }
 
 TEST_F(MissionTest, EnteringAnnouncesOnlyAnOpenMission) {

@@ -24,7 +24,7 @@ void LevelChunkController::Start() {
         for (auto* mission : missions_) EnableMissionEvent->Raise(mission->missionID);
     }
     missionsEnabled_ = true;
-    for (auto* level : engine::FindObjectsOfType<LevelController>()) level->OnChunkReady();
+    for (auto* level : engine::FindObjectsOfType<LevelController>()) level->OnChunkReady(missions_);
 }
 
 }  // namespace outpost

@@ -31,10 +31,12 @@ void LevelController::Start() {
     // Chunks enable their missions when they first run; restoring before that would be undone,
     // so a controller that runs first waits for the last chunk (still before the first Update).
     waiting_ = true;
-    OnChunkReady();
+    OnChunkReady({});
 }
 
-void LevelController::OnChunkReady() {
+void LevelController::OnChunkReady(const std::vector<MissionController*>& chunkMissions) {
+    // Its enable events just re-opened missions the player had already completed.
+    if (restored_) return Restore(chunkMissions);
     if (!waiting_ || !ChunksReady()) return;
     waiting_ = false;
     RestoreMissions();
@@ -42,9 +44,11 @@ void LevelController::OnChunkReady() {
 
 void LevelController::RestoreMissions() {
     restored_ = true;
-    if (!missionsParent) return;
+    if (missionsParent) Restore(missionsParent->GetComponentsInChildren<MissionController>(true));
+}
+
+void LevelController::Restore(const std::vector<MissionController*>& missions) {
     auto& records = SaveSystem::Instance()->GetMissions().missionData;
-    auto missions = missionsParent->GetComponentsInChildren<MissionController>(true);
     for (auto* mission : missions) {
         if (IsPurchase(*mission)) continue;
         for (auto& record : records) {

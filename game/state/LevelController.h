@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/Component.h"
 
 namespace outpost {
@@ -17,11 +19,13 @@ public:
     /// Applies the saved records; runs once every active chunk has enabled its missions.
     void RestoreMissions();
     bool Restored() const { return restored_; }
-    /// Called by each chunk once it has enabled its missions.
-    void OnChunkReady();
+    /// Called by each chunk once it has enabled its missions. A chunk switched on after the
+    /// level was restored gets the records of its own missions applied.
+    void OnChunkReady(const std::vector<MissionController*>& chunkMissions);
 
 private:
     static bool ChunksReady();
+    void Restore(const std::vector<MissionController*>& missions);
     void RestoreMission(MissionController& mission, MissionData& record);
     void RestorePurchase(PurchaseMissionController& purchase, const MissionData& record);
 

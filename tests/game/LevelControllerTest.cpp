@@ -178,6 +178,29 @@ TEST(PurchaseRestore, ReplayableRewardTargetOfAPurchaseIsEnabledAtOnce) {
     EXPECT_EQ(level.zoneActions[1], 0);
 }
 
+TEST(LateChunk, SwitchedOnAfterTheLevelStartedKeepsItsCompletedMissionsClosed) {
+    TestWorld world;
+    engine::GameObject* lateChunk = nullptr;
+    Level level(world, {Record(21, true, 0), Record(22, false, 0)}, true, [&](Level& l, engine::GameObject& chunk) {
+        l.Add(chunk, 0);
+        lateChunk = &engine::GameObject::Create("Chunk 1", &chunk.transform().parent()->gameObject());
+        auto& c = lateChunk->AddComponent<outpost::LevelChunkController>();
+        c.chunkID = 1;
+        outpost::ChannelWiring::Wire(c, l.game->assets);
+        l.Add(*lateChunk, 0);
+        l.Add(*lateChunk, 0);
+        lateChunk->SetActive(false);
+    });
+    ASSERT_TRUE(level.controller->Restored());
+    lateChunk->SetActive(true);
+    world.StepFrame();
+    EXPECT_EQ(level.missions[1]->MissionID(), 21);
+    EXPECT_FALSE(level.missions[1]->MissionEnabled());
+    EXPECT_EQ(level.zoneActions[1], 1);
+    EXPECT_TRUE(level.missions[2]->MissionEnabled());
+    EXPECT_EQ(level.zoneActions[2], 0);
+}
+
 TEST(LevelChunk, NumbersItsActiveMissionsFromItsIdAndEnablesThemInOrder) {
     TestWorld world;
     GameScene game(world);

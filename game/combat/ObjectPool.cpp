@@ -26,6 +26,7 @@ void ObjectPool::Awake() {
     auto& s = shared();
     if (s.pool && s.pool.get() != this) {
         engine::Debug::LogWarning("ObjectPooler Instance already exists");
+        duplicate_ = true;
         engine::Destroy(*this);
         return;
     }
@@ -38,6 +39,7 @@ void ObjectPool::OnDestroy() {
 }
 
 void ObjectPool::Start() {
+    if (duplicate_) return;
     for (const auto& item : itemsToPool) {
         if (item.objectToPool && !pools.contains(item.objectToPool)) Build(item, &gameObject());
     }
@@ -46,7 +48,7 @@ void ObjectPool::Start() {
 void ObjectPool::CreateObjectPool(const engine::Prefab* objectToPool, int amount, bool shouldResize,
                                   engine::GameObject* objectParent) {
     if (!objectToPool || pools.contains(objectToPool)) return;
-    Build(ObjectPoolItem{objectToPool, amount, shouldResize, nullptr}, objectParent ? objectParent : &gameObject());
+    Build(ObjectPoolItem{objectToPool, amount, shouldResize, {}}, objectParent ? objectParent : &gameObject());
 }
 
 void ObjectPool::Build(const ObjectPoolItem& item, engine::GameObject* parent) {
@@ -58,7 +60,8 @@ void ObjectPool::Build(const ObjectPoolItem& item, engine::GameObject* parent) {
 }
 
 engine::GameObject& ObjectPool::MakeCopy(const ObjectPoolItem& info) {
-    engine::GameObject& copy = engine::Instantiate(*info.objectToPool, info.parent);
+    engine::GameObject* parent = info.parent ? info.parent.get() : &gameObject();
+    engine::GameObject& copy = engine::Instantiate(*info.objectToPool, parent);
     copy.SetActive(false);
     return copy;
 }

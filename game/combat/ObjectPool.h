@@ -18,7 +18,8 @@ public:
         const engine::Prefab* objectToPool = nullptr;
         int amountToPool = 0;
         bool shouldExpand = true;
-        engine::GameObject* parent = nullptr;  ///< filled in when the pool is built
+        /// Filled in when the pool is built; a parent destroyed since then means the pool's object.
+        engine::Handle<engine::GameObject> parent;
     };
     struct ListOfObjects {
         std::vector<engine::Handle<engine::GameObject>> GOList;
@@ -46,6 +47,8 @@ private:
     void Build(const ObjectPoolItem& item, engine::GameObject* parent);
     engine::GameObject& MakeCopy(const ObjectPoolItem& info);
     engine::Routine ReturnLater(engine::Handle<engine::GameObject> go, float time);
+
+    bool duplicate_ = false;  ///< a second pool in the scene: it removes itself and builds nothing
 };
 
 }  // namespace outpost

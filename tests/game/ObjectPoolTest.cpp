@@ -48,8 +48,11 @@ TEST_F(PoolTest, HandsOutCopiesInListOrder) {
 }
 
 TEST_F(PoolTest, GrowsOnlyWhenAllowedAndKeepsWhatItGrew) {
-    for (int i = 0; i < 3; ++i) pool->GetPooledObject(&bullet)->SetActive(true);
+    for (int i = 0; i < 2; ++i) pool->GetPooledObject(&bullet)->SetActive(true);
+    auto* grown = pool->GetPooledObject(&bullet);
     EXPECT_EQ(pool->pools.at(&bullet).GOList.size(), 3u);
+    EXPECT_FALSE(grown->activeSelf());
+    EXPECT_EQ(grown->parent(), &pool->gameObject());
     pool->GetPooledObject(&impact)->SetActive(true);
     EXPECT_EQ(pool->GetPooledObject(&impact), nullptr);
     EXPECT_EQ(pool->GetPooledObject(&never), nullptr);
@@ -64,12 +67,16 @@ TEST_F(PoolTest, TimedReturnDeactivatesLaterAndIgnoresDestroyedObjects) {
     world.StepSeconds(0.1);
     EXPECT_FALSE(a->activeSelf());
 
+    // Several returns wait at once; one whose object is gone meanwhile is skipped.
     auto& loose = engine::GameObject::Create("loose");
+    auto* b = pool->GetPooledObject(&bullet);
+    b->SetActive(true);
     pool->ReturnToPoolTimed(&loose, 0.5f);
-    engine::Destroy(loose);
-    world.StepSeconds(1.0);  // the routine finds the object gone and does nothing
-    EXPECT_EQ(engine::GameObject::Find("loose"), nullptr);
+    pool->ReturnToPoolTimed(b, 0.5f);
     pool->ReturnToPoolTimed(nullptr, 1.0f);
+    engine::Destroy(loose);
+    world.StepSeconds(1.0);
+    EXPECT_FALSE(b->activeSelf());
 }
 
 TEST_F(PoolTest, RuntimePoolsGoUnderTheGivenParent) {
@@ -81,10 +88,23 @@ TEST_F(PoolTest, RuntimePoolsGoUnderTheGivenParent) {
     EXPECT_FALSE(pool->pools.at(&never).Info.shouldExpand);
 }
 
+TEST_F(PoolTest, GrowingAfterItsParentWasDestroyedPutsTheCopyUnderThePool) {
+    auto& holder = engine::GameObject::Create("Holder");
+    pool->CreateObjectPool(&never, 1, true, &holder);
+    engine::Destroy(holder);
+    world.StepFrame();
+    auto* copy = pool->GetPooledObject(&never);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->parent(), &pool->gameObject());
+}
+
 TEST_F(PoolTest, ASecondPoolRemovesItselfWithAWarning) {
-    auto& second = engine::GameObject::Create("Second").AddComponent<ObjectPool>();
+    auto& secondObject = engine::GameObject::Create("Second");
+    auto& second = secondObject.AddComponent<ObjectPool>();
+    second.itemsToPool = {{&impact, 3, true, nullptr}};
     engine::Handle<ObjectPool> handle(second);
     world.StepFrame();
+    EXPECT_EQ(secondObject.transform().childCount(), 0);
     EXPECT_TRUE(world.Logged("ObjectPooler Instance already exists"));
     EXPECT_FALSE(handle.valid());
     EXPECT_EQ(ObjectPool::SharedInstance(), pool);

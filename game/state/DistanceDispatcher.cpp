@@ -13,7 +13,13 @@ float DistanceDispatcher::Measure() const {
 void DistanceDispatcher::Start() {
     currentDistance = Measure();
     if (StartingDistanceEvent) StartingDistanceEvent->Raise(currentDistance);
+    started_ = true;
     StartRoutine("UpdateDistance", UpdateDistance());
+}
+
+void DistanceDispatcher::OnEnable() {
+    // Disabling stops the updates; they carry on when it is enabled again.
+    if (started_ && !IsRoutineRunning("UpdateDistance")) StartRoutine("UpdateDistance", UpdateDistance());
 }
 
 engine::Routine DistanceDispatcher::UpdateDistance() {

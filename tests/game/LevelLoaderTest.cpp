@@ -82,7 +82,7 @@ TEST_F(LoaderTest, TheSdkStartsOnceOnTheFirstLevelAndSurvivesLoads) {
     EXPECT_EQ(sdkObjects, 1);
 }
 
-TEST(DistanceDispatcher, RaisesTheStartingDistanceOnceThenEveryUpdate) {
+TEST(DistanceDispatcher, RaisesTheStartingDistanceOnceThenEveryUpdateWhileEnabled) {
     TestWorld world;
     outpost::FloatEvent starting("s"), current("c");
     std::vector<float> starts, updates;
@@ -103,6 +103,16 @@ TEST(DistanceDispatcher, RaisesTheStartingDistanceOnceThenEveryUpdate) {
     target.transform().SetPosition({0, 0, 2});
     world.StepSeconds(0.3);
     EXPECT_EQ(updates, (std::vector<float>{2, 2, 2}));
+    EXPECT_EQ(starts.size(), 1u);
+
+    auto& dispatcher = *engine::GameObject::Find("d")->GetComponent<outpost::DistanceDispatcher>();
+    dispatcher.SetEnabled(false);
+    world.StepSeconds(0.3);
+    EXPECT_EQ(updates.size(), 3u);
+    dispatcher.SetEnabled(true);
+    engine::Destroy(target);
+    world.StepSeconds(0.1);
+    EXPECT_EQ(updates, (std::vector<float>{2, 2, 2, 0}));
     EXPECT_EQ(starts.size(), 1u);
 }
 

@@ -1,6 +1,7 @@
 #include "game/state/SaveSystem.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/Debug.h"
 #include "engine/Preferences.h"
@@ -16,8 +17,25 @@ using engine::Preferences;
 
 namespace {
 const std::string kTotalWorkUnitsKey = "Total_" + CurrencyKey(CurrencyTypes::WORKER_UNITS);
-MissionsData emptyMissions;
+
+// Balances wrap around like the stored 32-bit integers instead of overflowing.
+int WrappingAdd(int a, int b) {
+    return static_cast<int>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
 }  // namespace
+
+bool SaveSystem::HasSaveData(std::string_view operation) const {
+    if (saveData) return true;
+    engine::Debug::LogError("SaveSystem has no save data: " + std::string(operation) + " is not kept");
+    return false;
+}
+
+bool SaveSystem::KnownCurrency(CurrencyTypes type) {
+    if (IsCurrency(type)) return true;
+    engine::Debug::LogError("SaveSystem: unknown currency type " + std::to_string(static_cast<int>(type)) +
+                            "; no balance changed");
+    return false;
+}
 
 void SaveSystem::Awake() {
     LoadCurrency(CurrencyTypes::MONEY);
@@ -47,11 +65,12 @@ int SaveSystem::GetCurrencyAmount(CurrencyTypes type) const {
 }
 
 int SaveSystem::AddCurrencyAmount(CurrencyTypes type, int amount) {
+    if (!KnownCurrency(type)) return 0;
     int& balance = currencies[type];
-    balance += amount;
+    balance = WrappingAdd(balance, amount);
     Preferences::SetInt(CurrencyKey(type), balance);
     if (amount > 0 && type == CurrencyTypes::WORKER_UNITS) {
-        totalWorkUnits += amount;
+        totalWorkUnits = WrappingAdd(totalWorkUnits, amount);
         Preferences::SetInt(kTotalWorkUnitsKey, totalWorkUnits);
         AdvanceRank();
     }
@@ -70,15 +89,16 @@ void SaveSystem::AdvanceRank() {
 }
 
 int SaveSystem::SetCurrencyAmount(CurrencyTypes type, int amount) {
+    if (!KnownCurrency(type)) return 0;
     currencies[type] = amount;
     Preferences::SetInt(CurrencyKey(type), amount);
     return amount;
 }
 
-MissionsData& SaveSystem::GetMissions() { return saveData ? saveData->AllMissions : emptyMissions; }
+MissionsData& SaveSystem::GetMissions() { return saveData ? saveData->AllMissions : unsavedMissions_; }
 
 void SaveSystem::UpdateMissionStatus(const PurchaseMissionController& mission) {
-    if (!saveData) return;
+    if (!HasSaveData("purchase progress")) return;
     auto& records = saveData->AllMissions.missionData;
     const bool completed = mission.CurrencyContainer == mission.PurchaseCost();
     auto it = std::ranges::find(records, mission.MissionID(), &MissionData::missionID);
@@ -92,32 +112,36 @@ void SaveSystem::UpdateMissionStatus(const PurchaseMissionController& mission) {
 }
 
 void SaveSystem::UpdateMissionStatus(const MissionController& mission) {
-    if (!saveData) return;
-    auto& records = saveData->AllMissions.missionData;
-    auto it = std::ranges::find(records, mission.MissionID(), &MissionData::missionID);
-    if (it != records.end()) {
-        it->timeStamp = Epoch::Current();
-        it->missionCompleted = true;
-    } else {
-        records.push_back({mission.MissionID(), 0, Epoch::Current(), true, false});
+    const bool kept = HasSaveData("mission completion");
+    if (kept) {
+        auto& records = saveData->AllMissions.missionData;
+        auto it = std::ranges::find(records, mission.MissionID(), &MissionData::missionID);
+        if (it != records.end()) {
+            it->timeStamp = Epoch::Current();
+            it->missionCompleted = true;
+        } else {
+            records.push_back({mission.MissionID(), 0, Epoch::Current(), true, false});
+        }
     }
     DesignEvents::Send("MissionCompleted:" + std::to_string(mission.MissionID()));
-    saveData->UpdateMissionData();
+    if (kept) saveData->UpdateMissionData();
 }
 
 void SaveSystem::ResetMissionStatus(const MissionController& mission) {
-    if (!saveData) return;
-    for (auto& record : saveData->AllMissions.missionData) {
-        if (record.missionID != mission.MissionID()) continue;
-        record.timeStamp = Epoch::Current();
-        record.missionCompleted = false;
+    const bool kept = HasSaveData("mission reset");
+    if (kept) {
+        for (auto& record : saveData->AllMissions.missionData) {
+            if (record.missionID != mission.MissionID()) continue;
+            record.timeStamp = Epoch::Current();
+            record.missionCompleted = false;
+        }
     }
     DesignEvents::Send("MissionCompleted:" + std::to_string(mission.MissionID()));
-    saveData->UpdateMissionData();
+    if (kept) saveData->UpdateMissionData();
 }
 
 void SaveSystem::AddPlayerTroop(PlayerAIType unitType) {
-    if (!saveData) return;
+    if (!HasSaveData("a new troop")) return;
     auto& troops = saveData->playerSavedTroops.troopData;
     auto it = std::ranges::find(troops, unitType, &PlayerTroopData::unitType);
     if (it != troops.end()) {
@@ -129,7 +153,7 @@ void SaveSystem::AddPlayerTroop(PlayerAIType unitType) {
 }
 
 void SaveSystem::RemovePlayerTroop(PlayerAIType unitType) {
-    if (!saveData) return;
+    if (!HasSaveData("a lost troop")) return;
     auto& troops = saveData->playerSavedTroops.troopData;
     auto it = std::ranges::find(troops, unitType, &PlayerTroopData::unitType);
     if (it != troops.end()) it->amount = std::max(0, it->amount - 1);
@@ -137,7 +161,7 @@ void SaveSystem::RemovePlayerTroop(PlayerAIType unitType) {
 }
 
 int SaveSystem::GetBuildingLevel(int buildingID) {
-    if (!saveData) return 0;
+    if (!HasSaveData("a building level")) return 0;
     auto& buildings = saveData->buildingsData.data;
     auto it = std::ranges::find(buildings, buildingID, &BuildingData::buildingID);
     if (it != buildings.end()) return it->buildingLevel;
@@ -147,7 +171,7 @@ int SaveSystem::GetBuildingLevel(int buildingID) {
 }
 
 void SaveSystem::UpdateBuildingLevel(int buildingID, int& componentLevel) {
-    if (!saveData) return;
+    if (!HasSaveData("a building upgrade")) return;
     for (auto& record : saveData->buildingsData.data) {
         if (record.buildingID != buildingID) continue;
         componentLevel += 1;

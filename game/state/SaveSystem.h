@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "game/squad/PlayerAIType.h"
 #include "game/state/CurrencyTypes.h"
@@ -52,6 +53,11 @@ public:
 private:
     void LoadCurrency(CurrencyTypes type);
     void AdvanceRank();
+    /// False, with an error in the log, when the scene gave this instance no records to keep.
+    bool HasSaveData(std::string_view operation) const;
+    static bool KnownCurrency(CurrencyTypes type);
+
+    MissionsData unsavedMissions_;  ///< what GetMissions answers without save data
 };
 
 }  // namespace outpost

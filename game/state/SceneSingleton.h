@@ -21,6 +21,7 @@ template <class T>
 class SceneSingleton : public engine::Component {
 public:
     static T* Instance() {
+        // Re-entrant: T's Awake may itself ask for the instance while it is being created.
         std::lock_guard lock(m_Lock);
         if (!m_Instance) {
             T* found = engine::FindObjectOfType<T>();
@@ -33,15 +34,23 @@ public:
         return m_Instance.get();
     }
 
+    /// T's full name with dots between its scopes ("outpost.SaveSystem").
     static std::string TypeName() {
         int status = 0;
         std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status),
                                                     std::free);
-        return status == 0 && name ? std::string(name.get()) : std::string(typeid(T).name());
+        std::string full = status == 0 && name ? std::string(name.get()) : std::string(typeid(T).name());
+        std::string dotted;
+        for (std::size_t i = 0; i < full.size(); ++i) {
+            const bool scope = full.compare(i, 2, "::") == 0;
+            dotted += scope ? '.' : full[i];
+            i += scope ? 1 : 0;
+        }
+        return dotted;
     }
 
 private:
-    static inline std::mutex m_Lock;
+    static inline std::recursive_mutex m_Lock;
     static inline engine::Handle<T> m_Instance;
 };
 

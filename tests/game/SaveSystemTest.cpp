@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "engine/Preferences.h"
 #include "game/missions/MissionController.h"
 #include "game/state/Epoch.h"
+#include "game/state/RecordJson.h"
 #include "game/state/SaveData.h"
 #include "game/state/SaveSystem.h"
 #include "platform/analytics/DesignEventSdk.h"
@@ -95,6 +97,64 @@ TEST_F(SaveSystemTest, CompletingAMissionTwiceKeepsOneRecordWithTheLaterStamp) {
     EXPECT_EQ(platform::DesignEventSdk::EventNames(), (std::vector<std::string>{"MissionCompleted:7", "MissionCompleted:7"}));
 }
 
+TEST_F(SaveSystemTest, ResettingAMissionReopensEveryRecordOfItsIdAndAddsNone) {
+    auto& mission = engine::GameObject::Create("m").AddComponent<outpost::MissionController>();
+    mission.missionID = 7;
+    game.data->AllMissions.missionData = {{7, 0, 5, true, false}, {8, 0, 5, true, false}, {7, 3, 6, true, false}};
+    save.ResetMissionStatus(mission);
+    const std::int32_t now = outpost::Epoch::Current();
+    EXPECT_EQ(save.GetMissions().missionData, (std::vector<outpost::MissionData>{
+                                                  {7, 0, now, false, false}, {8, 0, 5, true, false}, {7, 3, now, false, false}}));
+    EXPECT_EQ(outpost::DeserializeRecord<outpost::MissionsData>(Preferences::GetString("MissionsData")).missionData,
+              save.GetMissions().missionData);
+    mission.missionID = 9;
+    save.ResetMissionStatus(mission);
+    EXPECT_EQ(save.GetMissions().missionData.size(), 3u);
+    EXPECT_EQ(platform::DesignEventSdk::EventNames(), (std::vector<std::string>{"MissionCompleted:7", "MissionCompleted:9"}));
+}
+
+TEST_F(SaveSystemTest, SettingWorkerUnitsLeavesTheTotalAndTheRankAlone) {
+    save.SetCurrencyAmount(CurrencyTypes::WORKER_UNITS, 500);
+    EXPECT_EQ(Preferences::GetInt("WORKER_UNITS"), 500);
+    EXPECT_EQ(save.GetTotalWorkUnits(), 0);
+    EXPECT_EQ(Preferences::GetInt("Total_WORKER_UNITS"), 0);
+    EXPECT_EQ(game.data->playerRank, 0);
+    EXPECT_TRUE(ranks.empty());
+}
+
+TEST_F(SaveSystemTest, BalancesWrapAroundInsteadOfOverflowing) {
+    save.SetCurrencyAmount(CurrencyTypes::MONEY, std::numeric_limits<int>::max());
+    EXPECT_EQ(save.AddCurrencyAmount(CurrencyTypes::MONEY, 1), std::numeric_limits<int>::min());
+    EXPECT_EQ(Preferences::GetInt("MONEY"), std::numeric_limits<int>::min());
+}
+
+TEST_F(SaveSystemTest, AnUnknownCurrencyChangesNoBalance) {
+    save.SetCurrencyAmount(CurrencyTypes::WORKER_UNITS, 40);
+    const auto unknown = static_cast<CurrencyTypes>(2);
+    EXPECT_EQ(save.AddCurrencyAmount(unknown, 5), 0);
+    EXPECT_EQ(save.SetCurrencyAmount(unknown, 7), 0);
+    EXPECT_EQ(Preferences::GetInt("WORKER_UNITS"), 40);
+    EXPECT_EQ(save.GetCurrencyAmount(unknown), 0);
+    EXPECT_TRUE(world.Logged("SaveSystem: unknown currency type 2; no balance changed"));
+}
+
+TEST(SaveSystemWithoutRecords, SaysWhatItCannotKeepAndStillReportsCompletions) {
+    TestWorld world;
+    platform::DesignEventSdk::Reset();
+    outpost::SaveSystem* save = outpost::SaveSystem::Instance();
+    ASSERT_NE(save, nullptr);
+    auto& mission = engine::GameObject::Create("m").AddComponent<outpost::MissionController>();
+    mission.missionID = 4;
+    save->UpdateMissionStatus(mission);
+    save->AddPlayerTroop(PlayerAIType::Rifleman);
+    EXPECT_EQ(save->GetBuildingLevel(1), 0);
+    EXPECT_TRUE(save->GetMissions().missionData.empty());
+    EXPECT_EQ(platform::DesignEventSdk::EventNames(), std::vector<std::string>{"MissionCompleted:4"});
+    EXPECT_TRUE(world.Logged("SaveSystem has no save data: mission completion is not kept"));
+    EXPECT_TRUE(world.Logged("SaveSystem has no save data: a new troop is not kept"));
+    EXPECT_FALSE(Preferences::HasKey("MissionsData"));
+}
+
 TEST_F(SaveSystemTest, TroopCountsNeverGoBelowZeroAndAreAlwaysWritten) {
     save.RemovePlayerTroop(PlayerAIType::Marksman);
     EXPECT_EQ(Preferences::GetString("PlayerUnits"), "{\"troopData\":[]}");
@@ -135,9 +195,12 @@ TEST(SaveSystemRestart, EverythingSetIsThereAtTheNextLaunch) {
         game.save->AddCurrencyAmount(CurrencyTypes::WORKER_UNITS, 12);
         game.save->AddPlayerTroop(PlayerAIType::Flamethrower);
         game.save->PastCheckpoint();
+        int level = game.save->GetBuildingLevel(6);
+        game.save->UpdateBuildingLevel(6, level);
     }
     world.Restart();
     GameScene game(world);
+    EXPECT_EQ(game.save->GetBuildingLevel(6), 1);
     EXPECT_EQ(game.save->GetCurrencyAmount(CurrencyTypes::MONEY), 250);
     EXPECT_EQ(game.save->GetCurrencyAmount(CurrencyTypes::WORKER_UNITS), 12);
     EXPECT_EQ(game.save->GetTotalWorkUnits(), 12);
@@ -166,12 +229,44 @@ TEST(SaveSystemRestart, AnUnreadableRecordStartsEmptyAndItsTextIsKept) {
     EXPECT_EQ(Preferences::GetString("MissionsData_unreadable"), "{\"missionData\":[{\"missionID\":");
 }
 
-TEST(SaveSystemRestart, AStoredRankOutsideTheTableIsClampedToTheTopRow) {
-    TestWorld world;
-    Preferences::SetInt("PlayerRank", 9);
-    GameScene game(world);
-    EXPECT_EQ(game.data->playerRank, 3);
+TEST(SaveSystemRestart, AStoredRankOutsideTheTableIsClampedIntoIt) {
+    for (auto [stored, expected] : {std::pair{9, 3}, std::pair{-4, 0}}) {
+        TestWorld world;
+        Preferences::SetInt("PlayerRank", stored);
+        GameScene game(world);
+        EXPECT_EQ(game.data->playerRank, expected) << stored;
+    }
 }
+
+struct StoredTextCase {
+    const char* name;
+    const char* text;
+    std::vector<outpost::MissionData> records;
+};
+
+void PrintTo(const StoredTextCase& c, std::ostream* os) { *os << c.name; }
+
+class StoredMissions : public ::testing::TestWithParam<StoredTextCase> {};
+
+TEST_P(StoredMissions, ReadWithZeroForMissingMembersAndExtraMembersIgnored) {
+    TestWorld world;
+    Preferences::SetString("MissionsData", GetParam().text);
+    GameScene game(world);
+    EXPECT_EQ(game.data->AllMissions.missionData, GetParam().records);
+    EXPECT_FALSE(Preferences::HasKey("MissionsData_unreadable"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StoredMissions,
+    ::testing::Values(
+        StoredTextCase{"Complete", R"({"missionData":[{"missionID":3,"missionProgress":2,"timeStamp":9,"missionCompleted":true,"purchaseCompleted":false}]})",
+                       {{3, 2, 9, true, false}}},
+        StoredTextCase{"MissingMembers", R"({"missionData":[{"missionID":3}]})", {{3, 0, 0, false, false}}},
+        StoredTextCase{"NullMembers", R"({"missionData":[{"missionID":3,"timeStamp":null}]})", {{3, 0, 0, false, false}}},
+        StoredTextCase{"ExtraMembers", R"({"version":2,"missionData":[{"missionID":3,"colour":"red"}]})",
+                       {{3, 0, 0, false, false}}},
+        StoredTextCase{"NoList", R"({})", {}}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 struct EpochCase {
     double unixSeconds;

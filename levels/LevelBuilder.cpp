@@ -73,8 +73,12 @@ void LevelBuilder::BuildMission(const LevelFile::Mission& entry, engine::GameObj
     mission.missionFinalValue = entry.finalValue;
     mission.replayTime = entry.replayTime;
     if (entry.reward) {
-        mission.missionRewardsData = {LevelPrefabs::Find(entry.reward->prefab), entry.reward->amount,
-                                      entry.reward->changeTo};
+        const engine::Prefab* prefab = LevelPrefabs::Find(entry.reward->prefab);
+        if (!prefab) {
+            engine::Debug::LogError("Level " + level_.scene + ": mission " + entry.name + " names no template " +
+                                    entry.reward->prefab + "; it pays nothing");
+        }
+        mission.missionRewardsData = {prefab, entry.reward->amount, entry.reward->changeTo};
     }
     auto& zone = engine::GameObject::Create("Zone", &object);
     const std::string name = entry.name;

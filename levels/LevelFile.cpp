@@ -2,10 +2,12 @@
 
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
 #include "engine/Debug.h"
+#include "game/state/LevelChunkController.h"
 #include "game/state/RecordJson.h"
 
 namespace outpost {
@@ -50,6 +52,21 @@ LevelFile::Mission ReadMission(const Json& j) {
     return m;
 }
 
+// Saved mission records are keyed by ids derived from the chunk id, 20 per chunk: chunks that
+// share or overflow their ids would mix up the player's progress.
+void CheckChunks(const std::vector<LevelFile::Chunk>& chunks) {
+    std::set<int> ids;
+    for (const auto& chunk : chunks) {
+        const std::string name = "chunk " + std::to_string(chunk.id);
+        if (chunk.id < 0) throw std::runtime_error(name + ": ids start at 0");
+        if (!ids.insert(chunk.id).second) throw std::runtime_error(name + " appears twice");
+        if (static_cast<int>(chunk.missions.size()) > LevelChunkController::kIdsPerChunk) {
+            throw std::runtime_error(name + " holds " + std::to_string(chunk.missions.size()) + " missions; at most " +
+                                     std::to_string(LevelChunkController::kIdsPerChunk) + " fit");
+        }
+    }
+}
+
 LevelFile FromJson(const Json& j) {
     LevelFile level;
     level.scene = j.at("scene").get<std::string>();
@@ -70,6 +87,7 @@ LevelFile FromJson(const Json& j) {
         for (const auto& m : c.at("missions")) chunk.missions.push_back(ReadMission(m));
         level.chunks.push_back(std::move(chunk));
     }
+    CheckChunks(level.chunks);
     return level;
 }
 

@@ -1,6 +1,7 @@
 #include "game/state/LevelLoader.h"
 
 #include "engine/Debug.h"
+#include "engine/FindObjects.h"
 #include "engine/GameObject.h"
 #include "engine/Preferences.h"
 #include "game/state/DesignEvents.h"
@@ -12,6 +13,11 @@ using engine::Preferences;
 
 void LevelLoader::Start() {
     if (gameInitialized) return;
+    // The loader that started this launch lives on; a loader scene loaded again must not
+    // report a second launch or reload the level.
+    for (auto* loader : engine::FindObjectsOfType<LevelLoader>()) {
+        if (loader != this && loader->gameInitialized) return;
+    }
     DesignEvents::Initialize();
     gameInitialized = true;
     engine::DontDestroyOnLoad(gameObject());

@@ -160,6 +160,20 @@ TEST(PurchaseRestore, CompletedPurchaseClosesItselfAndOpensWhatItBought) {
     EXPECT_EQ(level.zoneActions[0], 1);
     EXPECT_TRUE(level.missions[1]->gameObject().activeSelf());
     EXPECT_EQ(level.zoneActions[1], 1);
+    EXPECT_FALSE(level.missions[2]->gameObject().activeSelf());  // only what it bought opens
+}
+
+TEST(PurchaseRestore, APurchaseBoughtByAPurchaseIsOpenedButLeftToItsOwnRecord) {
+    TestWorld world;
+    Level level(world, {MissionData{1, 100, 0, true, false}}, true, [](Level& l, engine::GameObject& chunk) {
+        auto& purchase = l.Add<PurchaseMissionController>(chunk, 0);
+        purchase.purchaseCost = 100;
+        auto& next = l.Add<PurchaseMissionController>(chunk, 0);
+        next.gameObject().SetActive(false);
+        purchase.rewardTarget = &next;
+    });
+    EXPECT_TRUE(level.missions[1]->gameObject().activeSelf());
+    EXPECT_EQ(level.zoneActions[1], 0);
 }
 
 TEST(PurchaseRestore, ReplayableRewardTargetOfAPurchaseIsEnabledAtOnce) {

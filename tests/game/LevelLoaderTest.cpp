@@ -82,6 +82,30 @@ TEST_F(LoaderTest, TheSdkStartsOnceOnTheFirstLevelAndSurvivesLoads) {
     EXPECT_EQ(sdkObjects, 1);
 }
 
+TEST_F(LoaderTest, ReloadingTheLoaderStartsNothingAgain) {
+    Launch();
+    world->engine().scenes().LoadScene("Loader");
+    world->StepFrames(3);
+    EXPECT_EQ(world->engine().scenes().GetActiveScene().name(), "Loader");
+    EXPECT_EQ(Preferences::GetString("CurrentLevel"), "Level 1");
+    EXPECT_EQ(platform::DesignEventSdk::EventNames(), std::vector<std::string>{"FirstAppLaunch"});
+    int sdkObjects = 0;
+    for (auto& root : world->engine().scenes().persistentScene().rootObjects()) sdkObjects += root->name() == "NymSDK";
+    EXPECT_EQ(sdkObjects, 1);
+}
+
+TEST_F(LoaderTest, AnSdkThatWasDestroyedIsNeverStartedAgain) {
+    Launch();
+    engine::Destroy(*engine::GameObject::Find("NymSDK"));
+    world->StepFrame();
+    ASSERT_TRUE(Nym::NymSDK::WasDestroyed());
+    Nym::NymSDK::StartNymSDK();
+    world->engine().scenes().LoadScene("Level 2");
+    world->StepFrame();
+    EXPECT_EQ(engine::GameObject::Find("NymSDK"), nullptr);
+    EXPECT_EQ(Nym::NymSDK::Instance(), nullptr);
+}
+
 TEST(DistanceDispatcher, RaisesTheStartingDistanceOnceThenEveryUpdateWhileEnabled) {
     TestWorld world;
     outpost::FloatEvent starting("s"), current("c");

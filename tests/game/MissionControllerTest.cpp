@@ -96,6 +96,82 @@ TEST_F(MissionTest, CompletionSavesRaisesInOrderAndSendsTheDesignEventTwice) {
     EXPECT_FALSE(m.IsRoutineRunning("MissionInProgress"));
 }
 
+TEST_F(MissionTest, CompletionEffectsComeInTheirOrder) {
+    m.missionFinalValue = 0;
+    m.missionRewardsData = {&f.pickup, 1, MissionType::NO_MISSION};
+    m.replayTime = 10;
+    f.Enable();
+    std::vector<std::string> order;
+    auto saved = [&] {
+        auto& records = f.game.save->GetMissions().missionData;
+        return !records.empty() && records[0].missionCompleted ? "saved" : "unsaved";
+    };
+    auto designEvents = [] { return std::to_string(platform::DesignEventSdk::EventNames().size()); };
+    std::vector<engine::Subscription> subs;
+    subs.push_back(f.game.Channel<outpost::IntIntIntEvent>("MissionCompletionRateEvent").Subscribe([&](int, int, int) {
+        order.push_back(std::string("rate ") + saved() + " events " + designEvents() + (m.MissionEnabled() ? " open" : " closed"));
+    }));
+    subs.push_back(f.game.Channel<outpost::IntEvent>("MissionIDCompletedEvent").Subscribe([&](int) {
+        order.push_back("completed tween " + std::to_string(f.tween->calls.size()));
+    }));
+    f.zone->GetComponent<outpost::MissionObjectController>()->actionToExecute.Add([&] {
+        order.push_back("zone tween " + std::to_string(f.tween->calls.size()));
+    });
+    subs.push_back(f.game.Channel<outpost::IntPairEvent>("UpdateWorkerUnitsEvent").Subscribe([&](int, int) {
+        order.push_back("units paid " + std::to_string(f.game.save->GetCurrencyAmount(CurrencyTypes::WORKER_UNITS)));
+    }));
+    subs.push_back(f.game.Channel<outpost::IntEvent>("MissionExitedEvent").Subscribe([&](int) {
+        order.push_back("exited replay " + std::string(m.IsRoutineRunning("RestartMission") ? "on" : "off") + " events " +
+                        designEvents());
+    }));
+    f.tween->calls.clear();
+    f.StartWork();
+    EXPECT_EQ(order, (std::vector<std::string>{"rate saved events 1 closed", "completed tween 0", "zone tween 2",
+                                               "units paid 1", "exited replay off events 1"}));
+    EXPECT_TRUE(m.IsRoutineRunning("RestartMission"));
+    EXPECT_EQ(designEvents(), "2");
+}
+
+TEST_F(MissionTest, SwitchingOffMidWorkKeepsTheCounterAndWorkResumesOnTheNextStart) {
+    f.Enable();
+    f.StartWork();
+    world.StepFrames(10);
+    m.gameObject().SetActive(false);
+    EXPECT_FALSE(m.IsRoutineRunning("MissionInProgress"));
+    world.StepFrames(5);
+    m.gameObject().SetActive(true);
+    world.StepFrames(5);
+    EXPECT_EQ(m.missionCompletion, 11);
+    f.StartWork();
+    EXPECT_EQ(m.missionCompletion, 12);
+}
+
+TEST_F(MissionTest, EveryOpeningInvokesTheOnEnableCallbacks) {
+    int opened = 0;
+    m.InvokeOnEnable.Add([&] { ++opened; });
+    f.Enable();
+    m.DisableMision();
+    EXPECT_FALSE(m.MissionEnabled());
+    f.Enable();
+    EXPECT_EQ(opened, 2);
+}
+
+TEST_F(MissionTest, RestartMissionBaseReopensTheSavedRecordAfterTheReplayTime) {
+    m.replayTime = 5;
+    m.missionFinalValue = 0;
+    f.Enable();
+    f.StartWork();
+    m.StopRoutine("RestartMission");
+    m.StartRoutine("RestartMissionBase", m.RestartMissionBase());
+    world.StepSeconds(4.9);
+    EXPECT_FALSE(m.MissionEnabled());
+    EXPECT_TRUE(f.game.save->GetMissions().missionData.at(0).missionCompleted);
+    world.StepSeconds(0.1);
+    EXPECT_TRUE(m.MissionEnabled());
+    EXPECT_FALSE(f.game.save->GetMissions().missionData.at(0).missionCompleted);
+    EXPECT_EQ(platform::DesignEventSdk::EventNames().size(), 3u);  // two for the completion, one for the reset
+}
+
 TEST_F(MissionTest, IndicatorTweenIsRewoundOnEnableAndPlayedOnCompletion) {
     m.missionFinalValue = 0;
     f.Enable();
@@ -277,12 +353,18 @@ TEST_F(MissionTest, EnteringAnnouncesOnlyAnOpenMission) {
 
 TEST(MissionZoneActions, CompletionAndRewindAlternate) {
     TestWorld world;
-    auto& zone = engine::GameObject::Create("zone");
     int done = 0, rewound = 0;
-    auto& action = zone.AddComponent<outpost::MissionObjectController>();
-    auto& rewind = zone.AddComponent<outpost::MissionRewindController>();
-    action.missionRewindController = &rewind;
-    rewind.missionObjectController = &action;
+    outpost::MissionObjectController* made = nullptr;
+    outpost::MissionRewindController* madeRewind = nullptr;
+    world.Build([&] {  // each finds the other when created, as in a built scene
+        auto& zone = engine::GameObject::Create("zone");
+        made = &zone.AddComponent<outpost::MissionObjectController>();
+        madeRewind = &zone.AddComponent<outpost::MissionRewindController>();
+    });
+    auto& action = *made;
+    auto& rewind = *madeRewind;
+    EXPECT_EQ(action.missionRewindController, &rewind);
+    EXPECT_EQ(rewind.missionObjectController, &action);
     action.actionToExecute.Add([&] { ++done; });
     rewind.actionToExecute.Add([&] { ++rewound; });
     rewind.ExecuteAction();  // nothing completed yet, but a rewind with a fresh flag still runs once

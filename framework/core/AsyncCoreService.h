@@ -22,11 +22,11 @@ public:
     /// Raises `WillDeinitialize`, then `Deinitialized` when the service reports; `done` runs after.
     void Deinitialize(DeinitializeCallback done);
 
-    Notification WillInitialize;
-    Notification InitializationSucceeded;
-    Notification InitializationFailed;
-    Notification WillDeinitialize;
-    Notification Deinitialized;
+    Notification WillInitialize{"WillInitialize"};
+    Notification InitializationSucceeded{"InitializationSucceeded"};
+    Notification InitializationFailed{"InitializationFailed"};
+    Notification WillDeinitialize{"WillDeinitialize"};
+    Notification Deinitialized{"Deinitialized"};
 
 protected:
     /// Starts the work; call `report` once, now or later, on the main thread.

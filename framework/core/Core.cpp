@@ -30,7 +30,9 @@ struct State {
     std::vector<std::unique_ptr<Entry>> entries;  // install order
     bool isInitializing = false, isInitialized = false, isDeinitializing = false, isShuttingDown = false;
     bool clearOnShutDown = false;
-    Notification willInitialize, initializationSucceeded, initializationFailed, willDeinitialize, deinitialized;
+    Notification willInitialize{"Core.WillInitialize"}, initializationSucceeded{"Core.InitializationSucceeded"},
+        initializationFailed{"Core.InitializationFailed"}, willDeinitialize{"Core.WillDeinitialize"},
+        deinitialized{"Core.Deinitialized"};
     std::optional<Configuration> config;
 
     std::uint64_t run = 0;        // a report from an older run is ignored

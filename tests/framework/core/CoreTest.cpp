@@ -84,6 +84,20 @@ struct NeedsMissing : Recorder<IC> {
     using RequiredServices = RequiredServicesAttribute<IMissing>;
 };
 
+/// A handler that leaves its notification when the test ends, however it ends.
+class ScopedHandler {
+public:
+    ScopedHandler(Notification& notification, Notification::Handler handler)
+        : notification_(notification), id_(notification.Add(std::move(handler))) {}
+    ~ScopedHandler() { notification_.Remove(id_); }
+    ScopedHandler(const ScopedHandler&) = delete;
+    ScopedHandler& operator=(const ScopedHandler&) = delete;
+
+private:
+    Notification& notification_;
+    int id_;
+};
+
 class CoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -283,5 +297,44 @@ TEST_F(CoreTest, DeinitializingDuringAPendingAsyncServiceAbandonsTheRun) {
     EXPECT_FALSE(Core::IsInitialized());
     EXPECT_NE(std::find(Events().begin(), Events().end(), "InitializationFailed"), Events().end());
 }
+
+// ---- a thrown exception never locks the core ----
+
+struct HandlerCase {
+    const char* name;
+    Notification& (*notification)();
+    Installer install;
+    bool starts;
+};
+
+class CoreThrowingHandler : public CoreTest, public ::testing::WithParamInterface<HandlerCase> {};
+
+TEST_P(CoreThrowingHandler, IsLoggedTheOtherHandlersRunAndTheCoreStartsAgain) {
+    int laterHandlerRuns = 0;
+    {
+        ScopedHandler thrower(GetParam().notification(), [] { throw 7; });
+        ScopedHandler later(GetParam().notification(), [&] { ++laterHandlerRuns; });
+        GetParam().install();
+        EXPECT_EQ(Start(), GetParam().starts);
+        bool stopped = false;
+        Core::ShutDown(true, [&] { stopped = true; });
+        EXPECT_TRUE(stopped);
+    }
+    EXPECT_EQ(laterHandlerRuns, 1);
+    EXPECT_TRUE(EngineErrorMentions({GetParam().name, "threw"}));
+
+    Core::UninstallAll();
+    Core::Install<AService>();
+    EXPECT_EQ(Start(), true);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Core, CoreThrowingHandler,
+    ::testing::Values(HandlerCase{"WillInitialize", &Core::WillInitialize, &Core::Install<AService>, true},
+                      HandlerCase{"InitializationSucceeded", &Core::InitializationSucceeded, &Core::Install<AService>, true},
+                      HandlerCase{"InitializationFailed", &Core::InitializationFailed, &Core::Install<FatalB>, false},
+                      HandlerCase{"WillDeinitialize", &Core::WillDeinitialize, &Core::Install<AService>, true},
+                      HandlerCase{"Deinitialized", &Core::Deinitialized, &Core::Install<AService>, true}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace CoreTests

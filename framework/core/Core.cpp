@@ -5,8 +5,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/Application.h"
+#include "framework/core/CurrentExceptionText.h"
 #include "framework/core/ServicesFacadeConfigNode.h"
 #include "framework/logging/Log.h"
 
@@ -57,6 +59,17 @@ Entry* FindEntry(std::type_index slot) {
 }
 
 const std::string& NameOf(const Entry& e) { return e.description.typeName; }
+
+// A caller's callback is not allowed to unwind through the core or stop the other callbacks.
+template <class Callback, class... Args>
+void RunCallback(Callback& callback, Args... args) {
+    if (!callback) return;
+    try {
+        callback(args...);
+    } catch (...) {
+        Log::ErrorFormat("A core callback threw: {0}", CurrentExceptionText());
+    }
+}
 
 // ---- planning ----
 
@@ -122,20 +135,20 @@ void RecordResult(Entry& e, bool success) {
     }
 }
 
+// The callbacks are taken first: one that a handler adds by starting a new run belongs to that run.
 void FinishInitialization(bool success) {
     State& s = state();
+    auto callbacks = std::exchange(s.initCallbacks, {});
     s.isInitializing = false;
     s.isInitialized = success;
     (success ? s.initializationSucceeded : s.initializationFailed).Raise();
-    auto callbacks = std::move(s.initCallbacks);
-    s.initCallbacks.clear();
-    for (auto& callback : callbacks)
-        if (callback) callback(success);
+    for (auto& callback : callbacks) RunCallback(callback, success);
 }
 
 const Entry* FailedRequirement(const Entry& e) {
     for (const ServiceRef& ref : e.description.required)
-        if (Entry* dep = FindEntry(ref.type); dep && (dep->failed || !dep->instance.owner->IsInitialized()))
+        if (Entry* dep = FindEntry(ref.type);
+            dep && (dep->failed || !dep->instance.owner || !dep->instance.owner->IsInitialized()))
             return dep;
     return nullptr;
 }
@@ -143,8 +156,8 @@ const Entry* FailedRequirement(const Entry& e) {
 bool RunSync(Entry& e) {
     try {
         return e.instance.sync->Initialize();
-    } catch (const std::exception& ex) {
-        Log::ErrorFormat("Service '{0}' threw while initializing: {1}", NameOf(e), ex.what());
+    } catch (...) {
+        Log::ErrorFormat("Service '{0}' threw while initializing: {1}", NameOf(e), CurrentExceptionText());
         return false;
     }
 }
@@ -157,6 +170,11 @@ void StartNext() {
     if (const Entry* dep = FailedRequirement(e)) {
         Log::ErrorFormat("Service '{0}' was not initialized because the service it requires, '{1}', did not start.",
                          NameOf(e), NameOf(*dep));
+        RecordResult(e, false);
+        ++s.next;
+        return;
+    }
+    if (!e.instance.owner) {  // its creation threw, which was logged
         RecordResult(e, false);
         ++s.next;
         return;
@@ -179,26 +197,39 @@ void StartNext() {
     });
 }
 
-// Loops instead of recursing, so services that report at once do not deepen the stack.
+// Clears `pumping` however the pump is left, so a later run is never shut out.
+class PumpingScope {
+public:
+    explicit PumpingScope(State& s) : s_(s) { s_.pumping = true; }
+    ~PumpingScope() { s_.pumping = false; }
+    PumpingScope(const PumpingScope&) = delete;
+    PumpingScope& operator=(const PumpingScope&) = delete;
+
+private:
+    State& s_;
+};
+
+// Loops instead of recursing, so services that report at once do not deepen the stack. A run
+// started by a handler or callback of the one finishing is carried on by the same loop.
 void Pump() {
     State& s = state();
     if (s.pumping) return;
-    s.pumping = true;
-    std::uint64_t run = s.run;
-    while (s.isInitializing && s.run == run && !s.waiting) {
-        if (s.next == s.order.size()) {
-            FinishInitialization(!s.fatalFailure);
-            break;
-        }
-        StartNext();
+    PumpingScope scope(s);
+    while (s.isInitializing && !s.waiting) {
+        if (s.next == s.order.size()) FinishInitialization(!s.fatalFailure);
+        else StartNext();
     }
-    s.pumping = false;
 }
 
 void CreateInstances() {
     for (auto& e : state().entries) {
         e->failed = false;
-        if (!e->instance.owner) e->instance = e->description.create();
+        if (e->instance.owner) continue;
+        try {
+            e->instance = e->description.create();
+        } catch (...) {
+            Log::ErrorFormat("Service '{0}' could not be created: {1}", NameOf(*e), CurrentExceptionText());
+        }
     }
 }
 
@@ -214,8 +245,7 @@ void FinishDeinitialization() {
     s.isShuttingDown = false;
     auto callbacks = std::move(s.deinitCallbacks);
     s.deinitCallbacks.clear();
-    for (auto& callback : callbacks)
-        if (callback) callback();
+    for (auto& callback : callbacks) RunCallback(callback);
 }
 
 void StopNext() {
@@ -224,7 +254,11 @@ void StopNext() {
     Entry* e = s.stopping.back();
     s.stopping.pop_back();
     if (e->instance.sync) {
-        e->instance.sync->Deinitialize();
+        try {
+            e->instance.sync->Deinitialize();
+        } catch (...) {
+            Log::ErrorFormat("Service '{0}' threw while deinitializing: {1}", NameOf(*e), CurrentExceptionText());
+        }
         CoreServiceAccess::SetInitialized(*e->instance.sync, false);
         return StopNext();
     }
@@ -273,7 +307,7 @@ void Core::OnApplicationLoad() {
 void Core::Initialize(InitializeCallback done) {
     State& s = state();
     if (s.isInitialized) {
-        if (done) done(true);
+        RunCallback(done, true);
         return;
     }
     s.initCallbacks.push_back(std::move(done));
@@ -317,9 +351,9 @@ void Core::ShutDown(bool clearServiceInstances, DeinitializeCallback done) {
     State& s = state();
     s.isShuttingDown = true;
     s.clearOnShutDown = s.clearOnShutDown || clearServiceInstances;
-    Deinitialize([done = std::move(done)] {
+    Deinitialize([done = std::move(done)]() mutable {
         state().clearOnShutDown = false;
-        if (done) done();
+        RunCallback(done);
     });
 }
 

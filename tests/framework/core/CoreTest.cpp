@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -84,6 +85,60 @@ struct NeedsMissing : Recorder<IC> {
     using RequiredServices = RequiredServicesAttribute<IMissing>;
 };
 
+constexpr ServiceInitializationConfigurationAttribute kFatal{true};
+
+/// Fails its first start and works from then on: a fatal service that a caller retries.
+struct FailsOnceB : Recorder<IB> {
+    static constexpr ServiceInitializationConfigurationAttribute ServiceInitializationConfiguration = kFatal;
+    static int& Starts() {
+        static int starts = 0;
+        return starts;
+    }
+    bool Initialize() override {
+        Recorder::Initialize();
+        return ++Starts() > 1;
+    }
+};
+
+struct ThrowsNonStandardB : Recorder<IB> {
+    static constexpr ServiceInitializationConfigurationAttribute ServiceInitializationConfiguration = kFatal;
+    bool Initialize() override {
+        Recorder::Initialize();
+        throw 7;
+    }
+};
+struct ThrowsOnCreateB : Recorder<IB> {
+    static constexpr ServiceInitializationConfigurationAttribute ServiceInitializationConfiguration = kFatal;
+    ThrowsOnCreateB() { throw std::runtime_error("no device"); }
+};
+class AsyncThrowsB : public AsyncCoreService, public IB {
+public:
+    using ServiceIdentifyingType = ServiceIdentifyingTypeAttribute<IB>;
+    static constexpr ServiceInitializationConfigurationAttribute ServiceInitializationConfiguration = kFatal;
+
+protected:
+    void OnInitialize(InitializeCallback) override { throw std::runtime_error("no network"); }
+    void OnDeinitialize(DeinitializeCallback report) override { report(); }
+};
+
+struct ThrowsOnStopA : Recorder<IA> {
+    void Deinitialize() override {
+        Recorder::Deinitialize();
+        throw 7;
+    }
+};
+class AsyncThrowsOnStopA : public AsyncCoreService, public IA {
+public:
+    using ServiceIdentifyingType = ServiceIdentifyingTypeAttribute<IA>;
+
+protected:
+    void OnInitialize(InitializeCallback report) override { report(true); }
+    void OnDeinitialize(DeinitializeCallback) override {
+        Events().push_back("deinit CoreTests.IA");
+        throw std::runtime_error("stuck");
+    }
+};
+
 /// A handler that leaves its notification when the test ends, however it ends.
 class ScopedHandler {
 public:
@@ -128,6 +183,7 @@ protected:
         Core::UninstallAll();
         Events().clear();
         AsyncBService::Pending() = nullptr;
+        FailsOnceB::Starts() = 0;
     }
     /// Initialises and returns what the callback reported (none while it has not reported).
     static std::optional<bool> Start() {
@@ -135,6 +191,7 @@ protected:
         Core::Initialize([result](bool ok) { *result = ok; });
         return *result;
     }
+    static long Count(std::string_view event) { return std::count(Events().begin(), Events().end(), event); }
     bool EngineErrorMentions(std::vector<std::string_view> words) const {
         for (const auto& [type, text] : engine.lines) {
             if (type != engine::LogType::Error) continue;
@@ -336,5 +393,109 @@ INSTANTIATE_TEST_SUITE_P(
                       HandlerCase{"WillDeinitialize", &Core::WillDeinitialize, &Core::Install<AService>, true},
                       HandlerCase{"Deinitialized", &Core::Deinitialized, &Core::Install<AService>, true}),
     [](const auto& p) { return std::string(p.param.name); });
+
+struct ThrowingServiceCase {
+    const char* name;
+    Installer install;
+    std::vector<std::string_view> named;
+};
+
+class CoreThrowingService : public CoreTest, public ::testing::WithParamInterface<ThrowingServiceCase> {};
+
+TEST_P(CoreThrowingService, CountsAsThatServiceFailingAndTheCoreStartsAgain) {
+    Core::Install<AService>();
+    GetParam().install();
+    Core::Install<CService>();  // only after IB
+    EXPECT_EQ(Start(), false);
+    EXPECT_FALSE(Core::IsInitializing());
+    EXPECT_EQ(Count("init CoreTests.IC"), 1) << "the services after it still start";
+    if (IB* b = Core::GetService<IB>()) {
+        EXPECT_FALSE(dynamic_cast<ICoreServiceBase*>(b)->IsInitialized());
+    }
+    EXPECT_TRUE(EngineErrorMentions(GetParam().named));
+
+    Core::ShutDown(true);
+    Core::UninstallAll();
+    Core::Install<AService>();
+    EXPECT_EQ(Start(), true);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Core, CoreThrowingService,
+    ::testing::Values(ThrowingServiceCase{"NonStandardFromInitialize", &Core::Install<ThrowsNonStandardB>,
+                                          {"CoreTests.ThrowsNonStandardB", "threw"}},
+                      ThrowingServiceCase{"FromAsynchronousStart", &Core::Install<AsyncThrowsB>, {"no network"}},
+                      ThrowingServiceCase{"FromItsConstructor", &Core::Install<ThrowsOnCreateB>,
+                                          {"CoreTests.ThrowsOnCreateB", "no device"}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+struct ThrowingStopCase {
+    const char* name;
+    Installer install;
+};
+
+class CoreThrowingStop : public CoreTest, public ::testing::WithParamInterface<ThrowingStopCase> {};
+
+TEST_P(CoreThrowingStop, IsLoggedAndTheOtherServicesStillStop) {
+    GetParam().install();
+    Core::Install<BService>();
+    EXPECT_EQ(Start(), true);
+    Events().clear();
+    bool stopped = false;
+    Core::ShutDown(true, [&] { stopped = true; });
+    EXPECT_TRUE(stopped);
+    EXPECT_FALSE(Core::IsDeinitializing());
+    std::vector<std::string> expected{"WillDeinitialize", "deinit CoreTests.IB", "deinit CoreTests.IA", "Deinitialized"};
+    EXPECT_EQ(Events(), expected);
+    EXPECT_TRUE(EngineErrorMentions({"threw while deinitializing"}));
+    EXPECT_EQ(Start(), true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Core, CoreThrowingStop,
+                         ::testing::Values(ThrowingStopCase{"Synchronous", &Core::Install<ThrowsOnStopA>},
+                                           ThrowingStopCase{"Asynchronous", &Core::Install<AsyncThrowsOnStopA>}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(CoreTest, AThrowingInitializeCallbackIsLoggedAndTheOtherCallbacksStillRun) {
+    Core::Install<AService>();
+    Core::Install<AsyncBService>();
+    Core::Initialize([](bool) { throw std::runtime_error("caller bug"); });
+    std::optional<bool> second;
+    Core::Initialize([&](bool ok) { second = ok; });
+    AsyncBService::Pending()(true);
+    EXPECT_EQ(second, true);
+    EXPECT_TRUE(Core::IsInitialized());
+    EXPECT_TRUE(EngineErrorMentions({"caller bug"}));
+}
+
+struct RetryCase {
+    const char* name;
+    bool fromNotification;
+};
+
+class CoreRetry : public CoreTest, public ::testing::WithParamInterface<RetryCase> {};
+
+TEST_P(CoreRetry, ARetryStartedAsAStartFailsRunsToItsEndAndReportsItsOwnResult) {
+    Core::Install<AService>();
+    Core::Install<FailsOnceB>();
+    std::optional<bool> retried;
+    auto retry = [&] { Core::Initialize([&](bool ok) { retried = ok; }); };
+    if (GetParam().fromNotification) {
+        ScopedHandler onFailure(Core::InitializationFailed(), retry);
+        Core::Initialize();
+    } else {
+        Core::Initialize([&](bool ok) {
+            if (!ok) retry();
+        });
+    }
+    EXPECT_EQ(retried, true);
+    EXPECT_TRUE(Core::IsInitialized());
+    EXPECT_FALSE(Core::IsInitializing());
+}
+
+INSTANTIATE_TEST_SUITE_P(Core, CoreRetry,
+                         ::testing::Values(RetryCase{"FromTheFailureNotification", true},
+                                           RetryCase{"FromTheFailedCallback", false}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace CoreTests

@@ -306,16 +306,19 @@ void Core::OnApplicationLoad() {
 
 void Core::Initialize(InitializeCallback done) {
     State& s = state();
+    // Before `isInitialized`, which stays set until the last service has stopped. Only the caller
+    // hears of the refusal: no run began, and a handler retrying on failure would be refused again.
+    if (s.isDeinitializing) {
+        Log::Error("Core cannot initialize while it is deinitializing.");
+        RunCallback(done, false);
+        return;
+    }
     if (s.isInitialized) {
         RunCallback(done, true);
         return;
     }
     s.initCallbacks.push_back(std::move(done));
     if (s.isInitializing) return;
-    if (s.isDeinitializing) {
-        Log::Error("Core cannot initialize while it is deinitializing.");
-        return FinishInitialization(false);
-    }
     s.isInitializing = true;
     s.fatalFailure = false;
     ++s.run;
@@ -338,8 +341,8 @@ void Core::Deinitialize(DeinitializeCallback done) {
     State& s = state();
     s.deinitCallbacks.push_back(std::move(done));
     if (s.isDeinitializing) return;
+    s.isDeinitializing = true;  // first, so that a retry from the abandoned run's failure is refused
     AbortInitialization();
-    s.isDeinitializing = true;
     s.willDeinitialize.Raise();
     s.stopping.clear();
     for (Entry* e : s.order)

@@ -139,6 +139,20 @@ protected:
     }
 };
 
+/// Starts at once and reports the end of its stop when the test says so.
+class SlowStopB : public AsyncCoreService, public IB {
+public:
+    using ServiceIdentifyingType = ServiceIdentifyingTypeAttribute<IB>;
+    static std::function<void()>& Pending() {
+        static std::function<void()> pending;
+        return pending;
+    }
+
+protected:
+    void OnInitialize(InitializeCallback report) override { report(true); }
+    void OnDeinitialize(DeinitializeCallback report) override { Pending() = std::move(report); }
+};
+
 /// A handler that leaves its notification when the test ends, however it ends.
 class ScopedHandler {
 public:
@@ -183,6 +197,7 @@ protected:
         Core::UninstallAll();
         Events().clear();
         AsyncBService::Pending() = nullptr;
+        SlowStopB::Pending() = nullptr;
         FailsOnceB::Starts() = 0;
     }
     /// Initialises and returns what the callback reported (none while it has not reported).
@@ -497,5 +512,38 @@ INSTANTIATE_TEST_SUITE_P(Core, CoreRetry,
                          ::testing::Values(RetryCase{"FromTheFailureNotification", true},
                                            RetryCase{"FromTheFailedCallback", false}),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// ---- the lifecycle holds across retries and stops ----
+
+TEST_F(CoreTest, InitializeWhileDeinitializingIsRefusedUntilTheStopEnds) {
+    Core::Install<AService>();
+    Core::Install<SlowStopB>();
+    EXPECT_EQ(Start(), true);
+    Core::Deinitialize();
+    ASSERT_TRUE(Core::IsDeinitializing());
+    EXPECT_EQ(Start(), false);
+    EXPECT_TRUE(Core::IsDeinitializing());
+    EXPECT_TRUE(EngineErrorMentions({"cannot initialize while it is deinitializing"}));
+
+    SlowStopB::Pending()();
+    EXPECT_FALSE(Core::IsDeinitializing());
+    EXPECT_FALSE(Core::IsInitialized());
+    EXPECT_EQ(Start(), true);
+}
+
+TEST_F(CoreTest, ARetryFromTheFailureThatAStopRaisesIsRefused) {
+    Core::Install<AService>();
+    Core::Install<AsyncBService>();
+    EXPECT_EQ(Start(), std::nullopt);
+    std::optional<bool> retried;
+    {
+        ScopedHandler onFailure(Core::InitializationFailed(), [&] { retried = Start(); });
+        Core::Deinitialize();
+    }
+    EXPECT_EQ(retried, false);
+    EXPECT_FALSE(Core::IsInitializing());
+    EXPECT_FALSE(Core::IsDeinitializing());
+    EXPECT_FALSE(Core::IsInitialized());
+}
 
 }  // namespace CoreTests

@@ -167,6 +167,11 @@ void Pump();
 void StartNext() {
     State& s = state();
     Entry& e = *s.order[s.next];
+    if (e.instance.owner && e.instance.owner->IsInitialized()) {  // still running from an earlier run
+        RecordResult(e, true);
+        ++s.next;
+        return;
+    }
     if (const Entry* dep = FailedRequirement(e)) {
         Log::ErrorFormat("Service '{0}' was not initialized because the service it requires, '{1}', did not start.",
                          NameOf(e), NameOf(*dep));

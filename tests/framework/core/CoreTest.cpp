@@ -546,4 +546,21 @@ TEST_F(CoreTest, ARetryFromTheFailureThatAStopRaisesIsRefused) {
     EXPECT_FALSE(Core::IsInitialized());
 }
 
+TEST_F(CoreTest, ARetryAfterAFailedStartLeavesTheServicesStillRunningAlone) {
+    Core::Install<AService>();
+    Core::Install<FailsOnceB>();
+    Core::Install<CService>();  // only after IB
+    EXPECT_EQ(Start(), false);
+    EXPECT_EQ(Start(), true);
+    std::vector<std::string> expected{"WillInitialize", "init CoreTests.IA", "init CoreTests.IB", "init CoreTests.IC",
+                                      "InitializationFailed", "WillInitialize", "init CoreTests.IB",
+                                      "InitializationSucceeded"};
+    EXPECT_EQ(Events(), expected);
+
+    Events().clear();
+    Core::Deinitialize();
+    expected = {"WillDeinitialize", "deinit CoreTests.IC", "deinit CoreTests.IB", "deinit CoreTests.IA", "Deinitialized"};
+    EXPECT_EQ(Events(), expected);
+}
+
 }  // namespace CoreTests

@@ -5,12 +5,16 @@
 
 namespace Talvik {
 
+// A report counts only while its request is the open one: a later request abandons it, the first
+// report closes it, and the token's lifetime tells a report whether the service still exists.
 void AsyncCoreService::Initialize(InitializeCallback done) {
+    std::weak_ptr<std::uint64_t> open = attempt_;
+    const std::uint64_t mine = ++*attempt_;
     WillInitialize.Raise();
-    auto reported = std::make_shared<bool>(false);
-    InitializeCallback report = [this, reported, done = std::move(done)](bool success) {
-        if (*reported) return;  // a second report would start dependants twice
-        *reported = true;
+    InitializeCallback report = [this, open, mine, done = std::move(done)](bool success) {
+        auto current = open.lock();
+        if (!current || *current != mine) return;
+        ++*current;
         initialized_ = success;
         (success ? InitializationSucceeded : InitializationFailed).Raise();
         if (done) done(success);
@@ -24,11 +28,13 @@ void AsyncCoreService::Initialize(InitializeCallback done) {
 }
 
 void AsyncCoreService::Deinitialize(DeinitializeCallback done) {
+    std::weak_ptr<std::uint64_t> open = attempt_;
+    const std::uint64_t mine = ++*attempt_;
     WillDeinitialize.Raise();
-    auto reported = std::make_shared<bool>(false);
-    DeinitializeCallback report = [this, reported, done = std::move(done)] {
-        if (*reported) return;
-        *reported = true;
+    DeinitializeCallback report = [this, open, mine, done = std::move(done)] {
+        auto current = open.lock();
+        if (!current || *current != mine) return;
+        ++*current;
         initialized_ = false;
         Deinitialized.Raise();
         if (done) done();

@@ -346,12 +346,14 @@ void Core::Deinitialize(DeinitializeCallback done) {
     State& s = state();
     s.deinitCallbacks.push_back(std::move(done));
     if (s.isDeinitializing) return;
+    // A service still starting is stopped too: its work may be under way and its report is now void.
+    Entry* starting = s.isInitializing && s.waiting ? s.order[s.next] : nullptr;
     s.isDeinitializing = true;  // first, so that a retry from the abandoned run's failure is refused
     AbortInitialization();
     s.willDeinitialize.Raise();
     s.stopping.clear();
     for (Entry* e : s.order)
-        if (e->instance.owner && e->instance.owner->IsInitialized()) s.stopping.push_back(e);
+        if (e == starting || (e->instance.owner && e->instance.owner->IsInitialized())) s.stopping.push_back(e);
     StopNext();
 }
 

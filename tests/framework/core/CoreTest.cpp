@@ -563,4 +563,46 @@ TEST_F(CoreTest, ARetryAfterAFailedStartLeavesTheServicesStillRunningAlone) {
     EXPECT_EQ(Events(), expected);
 }
 
+TEST_F(CoreTest, AServiceStillStartingWhenTheCoreStopsIsStoppedAndItsLateReportIgnored) {
+    Core::Install<AService>();
+    Core::Install<AsyncBService>();
+    EXPECT_EQ(Start(), std::nullopt);
+    auto* b = dynamic_cast<AsyncBService*>(Core::GetService<IB>());
+    ASSERT_NE(b, nullptr);
+    bool succeeded = false;
+    ScopedHandler onSuccess(b->InitializationSucceeded, [&] { succeeded = true; });
+    auto lateReport = AsyncBService::Pending();
+    Events().clear();
+    Core::Deinitialize();
+    std::vector<std::string> expected{"InitializationFailed", "WillDeinitialize", "deinit async B",
+                                      "deinit CoreTests.IA", "Deinitialized"};
+    EXPECT_EQ(Events(), expected);
+
+    lateReport(true);
+    EXPECT_FALSE(b->IsInitialized());
+    EXPECT_FALSE(succeeded);
+    EXPECT_FALSE(Core::IsInitialized());
+
+    EXPECT_EQ(Start(), std::nullopt);  // a new attempt, reported on its own
+    AsyncBService::Pending()(true);
+    EXPECT_TRUE(b->IsInitialized());
+    EXPECT_TRUE(Core::IsInitialized());
+}
+
+TEST_F(CoreTest, AReportArrivingAfterShutDownDroppedTheServiceIsHarmless) {
+    Core::Install<AService>();
+    Core::Install<AsyncBService>();
+    EXPECT_EQ(Start(), std::nullopt);
+    auto lateReport = AsyncBService::Pending();
+    Core::ShutDown(true);
+    EXPECT_EQ(Core::GetService<IB>(), nullptr);
+    lateReport(true);  // the instance is gone
+    EXPECT_FALSE(Core::IsInitialized());
+    EXPECT_FALSE(Core::IsInitializing());
+
+    EXPECT_EQ(Start(), std::nullopt);
+    AsyncBService::Pending()(true);
+    EXPECT_TRUE(Core::IsInitialized());
+}
+
 }  // namespace CoreTests

@@ -348,6 +348,8 @@ void Core::Deinitialize(DeinitializeCallback done) {
     if (s.isDeinitializing) return;
     // A service still starting is stopped too: its work may be under way and its report is now void.
     Entry* starting = s.isInitializing && s.waiting ? s.order[s.next] : nullptr;
+    if (starting)  // the only trace of a service that never reports
+        Log::WarningFormat("Core initialization was abandoned while service '{0}' had not reported.", NameOf(*starting));
     s.isDeinitializing = true;  // first, so that a retry from the abandoned run's failure is refused
     AbortInitialization();
     s.willDeinitialize.Raise();

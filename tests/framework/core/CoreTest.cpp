@@ -208,8 +208,11 @@ protected:
     }
     static long Count(std::string_view event) { return std::count(Events().begin(), Events().end(), event); }
     bool EngineErrorMentions(std::vector<std::string_view> words) const {
+        return EngineLineMentions(engine::LogType::Error, std::move(words));
+    }
+    bool EngineLineMentions(engine::LogType wanted, std::vector<std::string_view> words) const {
         for (const auto& [type, text] : engine.lines) {
-            if (type != engine::LogType::Error) continue;
+            if (type != wanted) continue;
             bool all = true;
             for (auto word : words) all = all && text.find(word) != std::string::npos;
             if (all) return true;
@@ -603,6 +606,19 @@ TEST_F(CoreTest, AReportArrivingAfterShutDownDroppedTheServiceIsHarmless) {
     EXPECT_EQ(Start(), std::nullopt);
     AsyncBService::Pending()(true);
     EXPECT_TRUE(Core::IsInitialized());
+}
+
+TEST_F(CoreTest, AServiceThatNeverReportsIsNamedWhenTheCoreGivesUpOnIt) {
+    Core::Install<AService>();
+    Core::Install<AsyncBService>();
+    EXPECT_EQ(Start(), std::nullopt);
+    EXPECT_TRUE(Core::IsInitializing());
+    bool stopped = false;
+    Core::ShutDown(true, [&] { stopped = true; });
+    EXPECT_TRUE(stopped);
+    EXPECT_FALSE(Core::IsInitializing());
+    EXPECT_FALSE(Core::IsDeinitializing());
+    EXPECT_TRUE(EngineLineMentions(engine::LogType::Warning, {"CoreTests.AsyncBService", "not reported"}));
 }
 
 }  // namespace CoreTests

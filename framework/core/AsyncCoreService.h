@@ -35,6 +35,7 @@ public:
 protected:
     /// Starts the work; call `report` once, now or later, on the main thread.
     virtual void OnInitialize(InitializeCallback report) = 0;
+    /// May come before `OnInitialize` has reported: it then also ends that work.
     virtual void OnDeinitialize(DeinitializeCallback report) = 0;
 
 private:

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -194,10 +195,10 @@ protected:
     }
     static void Reset() {
         Core::ShutDown(true);
+        if (auto stop = std::exchange(SlowStopB::Pending(), nullptr)) stop();  // or the core stays stopping
         Core::UninstallAll();
         Events().clear();
         AsyncBService::Pending() = nullptr;
-        SlowStopB::Pending() = nullptr;
         FailsOnceB::Starts() = 0;
     }
     /// Initialises and returns what the callback reported (none while it has not reported).

@@ -25,8 +25,8 @@ public:
     /// Throws `nlohmann::json::exception` when a member has the wrong type.
     virtual void Read(const nlohmann::json& values) = 0;
 
-    Notification UpdatedExternally;
-    Notification ContainerUpdated;
+    Notification UpdatedExternally{"UpdatedExternally"};
+    Notification ContainerUpdated{"ContainerUpdated"};
 
 protected:
     template <class T>

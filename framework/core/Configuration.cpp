@@ -65,10 +65,13 @@ bool Configuration::ReadNode(ConfigNode& node, std::string_view key, const nlohm
 // A node already handed out keeps its address; it is re-read and its listeners are told.
 void Configuration::Refresh(const std::string& key) {
     auto it = nodes_.find(key);
+    if (it == nodes_.end()) return;
+    Held& held = it->second;
     const nlohmann::json* values = Raw(key);
-    if (it == nodes_.end() || !values || !ReadNode(*it->second, key, *values)) return;
-    it->second->ContainerUpdated.Raise();
-    if (it->second->WantsExternalUpdates()) it->second->UpdatedExternally.Raise();
+    held.current = values && held.reread(*this, *held.node, key, *values);
+    if (!held.current) return;
+    held.node->ContainerUpdated.Raise();
+    if (held.node->WantsExternalUpdates()) held.node->UpdatedExternally.Raise();
 }
 
 }  // namespace Talvik

@@ -5,8 +5,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/Application.h"
+#include "framework/core/CurrentExceptionText.h"
 #include "framework/core/ServicesFacadeConfigNode.h"
 #include "framework/logging/Log.h"
 
@@ -30,7 +32,9 @@ struct State {
     std::vector<std::unique_ptr<Entry>> entries;  // install order
     bool isInitializing = false, isInitialized = false, isDeinitializing = false, isShuttingDown = false;
     bool clearOnShutDown = false;
-    Notification willInitialize, initializationSucceeded, initializationFailed, willDeinitialize, deinitialized;
+    Notification willInitialize{"Core.WillInitialize"}, initializationSucceeded{"Core.InitializationSucceeded"},
+        initializationFailed{"Core.InitializationFailed"}, willDeinitialize{"Core.WillDeinitialize"},
+        deinitialized{"Core.Deinitialized"};
     std::optional<Configuration> config;
 
     std::uint64_t run = 0;        // a report from an older run is ignored
@@ -55,6 +59,17 @@ Entry* FindEntry(std::type_index slot) {
 }
 
 const std::string& NameOf(const Entry& e) { return e.description.typeName; }
+
+// A caller's callback is not allowed to unwind through the core or stop the other callbacks.
+template <class Callback, class... Args>
+void RunCallback(Callback& callback, Args... args) {
+    if (!callback) return;
+    try {
+        callback(args...);
+    } catch (...) {
+        Log::ErrorFormat("A core callback threw: {0}", CurrentExceptionText());
+    }
+}
 
 // ---- planning ----
 
@@ -120,20 +135,20 @@ void RecordResult(Entry& e, bool success) {
     }
 }
 
+// The callbacks are taken first: one that a handler adds by starting a new run belongs to that run.
 void FinishInitialization(bool success) {
     State& s = state();
+    auto callbacks = std::exchange(s.initCallbacks, {});
     s.isInitializing = false;
     s.isInitialized = success;
     (success ? s.initializationSucceeded : s.initializationFailed).Raise();
-    auto callbacks = std::move(s.initCallbacks);
-    s.initCallbacks.clear();
-    for (auto& callback : callbacks)
-        if (callback) callback(success);
+    for (auto& callback : callbacks) RunCallback(callback, success);
 }
 
 const Entry* FailedRequirement(const Entry& e) {
     for (const ServiceRef& ref : e.description.required)
-        if (Entry* dep = FindEntry(ref.type); dep && (dep->failed || !dep->instance.owner->IsInitialized()))
+        if (Entry* dep = FindEntry(ref.type);
+            dep && (dep->failed || !dep->instance.owner || !dep->instance.owner->IsInitialized()))
             return dep;
     return nullptr;
 }
@@ -141,8 +156,8 @@ const Entry* FailedRequirement(const Entry& e) {
 bool RunSync(Entry& e) {
     try {
         return e.instance.sync->Initialize();
-    } catch (const std::exception& ex) {
-        Log::ErrorFormat("Service '{0}' threw while initializing: {1}", NameOf(e), ex.what());
+    } catch (...) {
+        Log::ErrorFormat("Service '{0}' threw while initializing: {1}", NameOf(e), CurrentExceptionText());
         return false;
     }
 }
@@ -152,9 +167,19 @@ void Pump();
 void StartNext() {
     State& s = state();
     Entry& e = *s.order[s.next];
+    if (e.instance.owner && e.instance.owner->IsInitialized()) {  // still running from an earlier run
+        RecordResult(e, true);
+        ++s.next;
+        return;
+    }
     if (const Entry* dep = FailedRequirement(e)) {
         Log::ErrorFormat("Service '{0}' was not initialized because the service it requires, '{1}', did not start.",
                          NameOf(e), NameOf(*dep));
+        RecordResult(e, false);
+        ++s.next;
+        return;
+    }
+    if (!e.instance.owner) {  // its creation threw, which was logged
         RecordResult(e, false);
         ++s.next;
         return;
@@ -177,26 +202,39 @@ void StartNext() {
     });
 }
 
-// Loops instead of recursing, so services that report at once do not deepen the stack.
+// Clears `pumping` however the pump is left, so a later run is never shut out.
+class PumpingScope {
+public:
+    explicit PumpingScope(State& s) : s_(s) { s_.pumping = true; }
+    ~PumpingScope() { s_.pumping = false; }
+    PumpingScope(const PumpingScope&) = delete;
+    PumpingScope& operator=(const PumpingScope&) = delete;
+
+private:
+    State& s_;
+};
+
+// Loops instead of recursing, so services that report at once do not deepen the stack. A run
+// started by a handler or callback of the one finishing is carried on by the same loop.
 void Pump() {
     State& s = state();
     if (s.pumping) return;
-    s.pumping = true;
-    std::uint64_t run = s.run;
-    while (s.isInitializing && s.run == run && !s.waiting) {
-        if (s.next == s.order.size()) {
-            FinishInitialization(!s.fatalFailure);
-            break;
-        }
-        StartNext();
+    PumpingScope scope(s);
+    while (s.isInitializing && !s.waiting) {
+        if (s.next == s.order.size()) FinishInitialization(!s.fatalFailure);
+        else StartNext();
     }
-    s.pumping = false;
 }
 
 void CreateInstances() {
     for (auto& e : state().entries) {
         e->failed = false;
-        if (!e->instance.owner) e->instance = e->description.create();
+        if (e->instance.owner) continue;
+        try {
+            e->instance = e->description.create();
+        } catch (...) {
+            Log::ErrorFormat("Service '{0}' could not be created: {1}", NameOf(*e), CurrentExceptionText());
+        }
     }
 }
 
@@ -212,8 +250,7 @@ void FinishDeinitialization() {
     s.isShuttingDown = false;
     auto callbacks = std::move(s.deinitCallbacks);
     s.deinitCallbacks.clear();
-    for (auto& callback : callbacks)
-        if (callback) callback();
+    for (auto& callback : callbacks) RunCallback(callback);
 }
 
 void StopNext() {
@@ -222,7 +259,11 @@ void StopNext() {
     Entry* e = s.stopping.back();
     s.stopping.pop_back();
     if (e->instance.sync) {
-        e->instance.sync->Deinitialize();
+        try {
+            e->instance.sync->Deinitialize();
+        } catch (...) {
+            Log::ErrorFormat("Service '{0}' threw while deinitializing: {1}", NameOf(*e), CurrentExceptionText());
+        }
         CoreServiceAccess::SetInitialized(*e->instance.sync, false);
         return StopNext();
     }
@@ -270,16 +311,19 @@ void Core::OnApplicationLoad() {
 
 void Core::Initialize(InitializeCallback done) {
     State& s = state();
+    // Before `isInitialized`, which stays set until the last service has stopped. Only the caller
+    // hears of the refusal: no run began, and a handler retrying on failure would be refused again.
+    if (s.isDeinitializing) {
+        Log::Error("Core cannot initialize while it is deinitializing.");
+        RunCallback(done, false);
+        return;
+    }
     if (s.isInitialized) {
-        if (done) done(true);
+        RunCallback(done, true);
         return;
     }
     s.initCallbacks.push_back(std::move(done));
     if (s.isInitializing) return;
-    if (s.isDeinitializing) {
-        Log::Error("Core cannot initialize while it is deinitializing.");
-        return FinishInitialization(false);
-    }
     s.isInitializing = true;
     s.fatalFailure = false;
     ++s.run;
@@ -302,12 +346,16 @@ void Core::Deinitialize(DeinitializeCallback done) {
     State& s = state();
     s.deinitCallbacks.push_back(std::move(done));
     if (s.isDeinitializing) return;
+    // A service still starting is stopped too: its work may be under way and its report is now void.
+    Entry* starting = s.isInitializing && s.waiting ? s.order[s.next] : nullptr;
+    if (starting)  // the only trace of a service that never reports
+        Log::WarningFormat("Core initialization was abandoned while service '{0}' had not reported.", NameOf(*starting));
+    s.isDeinitializing = true;  // first, so that a retry from the abandoned run's failure is refused
     AbortInitialization();
-    s.isDeinitializing = true;
     s.willDeinitialize.Raise();
     s.stopping.clear();
     for (Entry* e : s.order)
-        if (e->instance.owner && e->instance.owner->IsInitialized()) s.stopping.push_back(e);
+        if (e == starting || (e->instance.owner && e->instance.owner->IsInitialized())) s.stopping.push_back(e);
     StopNext();
 }
 
@@ -315,9 +363,9 @@ void Core::ShutDown(bool clearServiceInstances, DeinitializeCallback done) {
     State& s = state();
     s.isShuttingDown = true;
     s.clearOnShutDown = s.clearOnShutDown || clearServiceInstances;
-    Deinitialize([done = std::move(done)] {
+    Deinitialize([done = std::move(done)]() mutable {
         state().clearOnShutDown = false;
-        if (done) done();
+        RunCallback(done);
     });
 }
 

@@ -36,10 +36,12 @@ public:
 
     /// The load-time hook: initialises at once when "servicesFacade" asks for it.
     static void OnApplicationLoad();
-    /// Raises `WillInitialize`, creates the services and initialises them one at a time; `done`
-    /// gets false when the plan is impossible (missing requirement, cycle) or a fatal service failed.
+    /// Raises `WillInitialize`, creates the services and initialises them one at a time, skipping
+    /// those still running from an earlier attempt; `done` gets false when the plan is impossible
+    /// (missing requirement, cycle), a fatal service failed, or the core is still deinitialising.
     static void Initialize(InitializeCallback done = {});
-    /// Raises `WillDeinitialize`, deinitialises the started services in reverse order, raises `Deinitialized`.
+    /// Raises `WillDeinitialize`, deinitialises the started services (one still starting included)
+    /// in reverse order, raises `Deinitialized`.
     static void Deinitialize(DeinitializeCallback done = {});
     /// Deinitialises and, when asked, drops the instances so the next initialisation makes new ones.
     static void ShutDown(bool clearServiceInstances, DeinitializeCallback done = {});

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -102,6 +103,44 @@ TEST_F(ConfigurationTest, ReloadUpdatesNodesInPlaceAndTellsTheirListeners) {
     EXPECT_EQ(node->count, 2);
     EXPECT_EQ(updates, 1);
 }
+
+struct ReloadCase {
+    const char* name;
+    std::optional<std::string> reloaded;  ///< the file's text at the reload; none removes it
+    bool handedOut;                       ///< whether `Get` answers the node after the reload
+    int count;                            ///< what the held node then holds
+    std::string nodeName;
+};
+
+class ConfigurationReload : public ConfigurationTest, public ::testing::WithParamInterface<ReloadCase> {};
+
+TEST_P(ConfigurationReload, LeavesNothingOfTheOldFileBehind) {
+    Write("sample.json", R"({"count": 9, "name": "first"})");
+    Configuration config;
+    config.LoadFrom(folder);
+    SampleNode* held = config.Get<SampleNode>();
+    ASSERT_NE(held, nullptr);
+    if (GetParam().reloaded) Write("sample.json", *GetParam().reloaded);
+    else std::filesystem::remove(folder / "sample.json");
+    config.LoadFrom(folder);
+    EXPECT_EQ(config.Get<SampleNode>(), GetParam().handedOut ? held : nullptr);
+    EXPECT_EQ(held->count, GetParam().count);
+    EXPECT_EQ(held->name, GetParam().nodeName);
+
+    Write("sample.json", R"({"name": "back"})");
+    config.LoadFrom(folder);
+    EXPECT_EQ(config.Get<SampleNode>(), held) << "the same node comes back with its file";
+    EXPECT_EQ(held->count, 3);
+    EXPECT_EQ(held->name, "back");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Config, ConfigurationReload,
+    ::testing::Values(ReloadCase{"MemberRemovedTakesItsDefault", R"({"count": 2})", true, 2, "default"},
+                      ReloadCase{"FileRemovedIsNoLongerHandedOut", std::nullopt, false, 9, "first"},
+                      ReloadCase{"UnreadableKeepsTheLastValuesWhole", R"({"name": "second", "count": "many"})", false,
+                                 9, "first"}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(ConfigurationTest, ShippedNodeFilesAreAllPresentAndReadable) {
     Configuration config;

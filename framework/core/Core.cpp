@@ -282,6 +282,11 @@ void AbortInitialization() {
 
 void Core::Install(ServiceDescription description) {
     State& s = state();
+    // Replacing a running or starting instance would pull it from under the core's own loops.
+    if (IsInitializing() || IsInitialized() || IsDeinitializing()) {
+        Log::ErrorFormat("Service '{0}' cannot be installed while the core is running.", description.typeName);
+        return;
+    }
     if (Entry* existing = FindEntry(description.slot.type)) {
         existing->description = std::move(description);
         existing->instance = {};

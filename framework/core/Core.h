@@ -20,6 +20,7 @@ public:
     using DeinitializeCallback = std::function<void()>;
 
     /// Installs service class S under its identifying type; installing the same slot again replaces it.
+    /// Refused, with an error, while the core is running.
     template <class S>
     static void Install() {
         Install(ServiceDescription::Of<S>());

@@ -125,6 +125,20 @@ std::string RunGuarded(Run&& run) {
     return "Unexpected error";
 }
 
+// The callback is the caller's code on our thread: an escaping exception would end the process.
+// A cancellation unwinding through it is not an error and must go on.
+void RunCallbackLogged(const std::string& name, const ThreadUtility::Callback& callback) {
+    try {
+        callback();
+    } catch (abi::__forced_unwind&) {
+        throw;
+    } catch (const std::exception& e) {
+        Log::ErrorFormat("[Thread / {0}] Exception in the callback:\n{1}", name, e.what());
+    } catch (...) {
+        Log::ErrorFormat("[Thread / {0}] Exception in the callback: unknown exception", name);
+    }
+}
+
 template <class Target, class Run>
 std::thread StartWorker(std::string name, Target target, ThreadUtility::Callback callback, Run run) {
     return std::thread([name = std::move(name), target = std::move(target), callback = std::move(callback), run] {
@@ -136,7 +150,7 @@ std::thread StartWorker(std::string name, Target target, ThreadUtility::Callback
         Log::InfoFormat("[Thread / {0}] Started", name);
         std::string result = RunGuarded([&] { return run(target); });
         Log::InfoFormat("[Thread / {0}] Result: {1}", name, result);
-        if (callback) callback();
+        if (callback) RunCallbackLogged(name, callback);
     });
 }
 

@@ -43,7 +43,8 @@ public:
     static void InvokeAwaitingCallbacks();
 
     /// Runs `targetMethod` on a new thread named `methodName`, logs how it ended, then runs
-    /// `callback` on that same thread. The caller owns the thread: join or detach it.
+    /// `callback` on that same thread; an exception from the callback is logged, not rethrown.
+    /// The caller owns the thread: join or detach it.
     [[nodiscard]] static std::thread RunMethodInThread(std::string methodName, Callback targetMethod,
                                                        Callback callback = {});
     /// Same, for a target that returns a future; the worker waits for it.

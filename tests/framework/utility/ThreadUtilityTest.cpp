@@ -3,6 +3,7 @@
 #include <pthread.h>
 
 #include <atomic>
+#include <functional>
 #include <future>
 #include <stdexcept>
 #include <thread>
@@ -267,6 +268,32 @@ INSTANTIATE_TEST_SUITE_P(
                    {"[Thread / LoadQueue] Started", "[Thread / LoadQueue] Result: Async task cancelled."}, true},
         WorkerCase{"AsyncNoTarget", true, 3, {"Target method passed to the thread is null"}, false}),
     [](const auto& param) { return std::string(param.param.name); });
+
+struct ThrowingCallbackCase {
+    const char* name;
+    bool async;
+    std::function<void()> callback;
+    const char* expectedLine;
+};
+
+TEST(WorkerCallback, ThrowingCallbackIsLoggedAndTheThreadEndsNormally) {
+    const ThrowingCallbackCase cases[] = {
+        {"standard exception", false, [] { throw std::runtime_error("boom"); },
+         "[Thread / LoadQueue] Exception in the callback:\nboom"},
+        {"anything else, async", true, [] { throw 42; },
+         "[Thread / LoadQueue] Exception in the callback: unknown exception"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        outpost::testing::LogCapture log;
+        std::thread worker = c.async ? ThreadUtility::RunMethodInThreadAsync(
+                                           "LoadQueue", [] { return std::async(std::launch::async, [] {}); }, c.callback)
+                                     : ThreadUtility::RunMethodInThread("LoadQueue", [] {}, c.callback);
+        worker.join();
+        EXPECT_THAT(log.texts(), ElementsAre("[Thread / LoadQueue] Started", "[Thread / LoadQueue] Result: Success",
+                                             c.expectedLine));
+    }
+}
 
 TEST(ThreadUtility, LongThreadNamesAreCutToWhatTheSystemKeeps) {
     outpost::testing::LogCapture log;

@@ -44,6 +44,8 @@ public:
 
     /// Runs `targetMethod` on a new thread named `methodName`, logs how it ended, then runs
     /// `callback` on that same thread; an exception from the callback is logged, not rethrown.
+    /// A thread cancelled (pthread_cancel) while it runs the target reports "Aborted" and still
+    /// runs `callback`, with cancellation off, before the cancellation ends it.
     /// The caller owns the thread: join or detach it.
     [[nodiscard]] static std::thread RunMethodInThread(std::string methodName, Callback targetMethod,
                                                        Callback callback = {});

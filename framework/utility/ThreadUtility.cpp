@@ -226,8 +226,11 @@ AwaitingCallback::~AwaitingCallback() {
 }
 
 void ThreadUtility::SetMainThreadId() {
-    mainThreadId.store(std::this_thread::get_id(), std::memory_order_release);
-    wasDispatched.store(false, std::memory_order_relaxed);
+    std::thread::id self = std::this_thread::get_id();
+    // The framework sets this on every initialisation; the dispatch that ran on this same thread
+    // still counts. Only a new main thread has never been dispatched for.
+    if (mainThreadId.exchange(self, std::memory_order_acq_rel) != self)
+        wasDispatched.store(false, std::memory_order_relaxed);
 }
 
 bool ThreadUtility::IsMainThread() {

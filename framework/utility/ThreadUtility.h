@@ -23,11 +23,12 @@ public:
         const char* what() const noexcept override { return "Async task cancelled."; }
     };
 
-    /// Makes the calling thread the main thread and starts a new dispatch epoch (the dispatcher
-    /// counts as not yet run). Call at start-up, before worker threads ask `IsMainThread`.
+    /// Makes the calling thread the main thread. A thread that differs from the previous main
+    /// thread starts a new dispatch epoch (the dispatcher counts as not yet run); setting the same
+    /// thread again keeps it. Call at start-up, before worker threads ask `IsMainThread`.
     static void SetMainThreadId();
     static bool IsMainThread();
-    /// Whether `InvokeAwaitingCallbacks` has run since `SetMainThreadId`.
+    /// Whether `InvokeAwaitingCallbacks` has run since the main thread last changed.
     static bool WasDispatched();
 
     /// On the main thread runs `callback` before returning; elsewhere queues it for the next

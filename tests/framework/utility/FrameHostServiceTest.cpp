@@ -11,6 +11,7 @@
 #include "framework/utility/FrameHostBehaviour.h"
 #include "framework/utility/FrameHostService.h"
 #include "framework/utility/ThreadUtility.h"
+#include "tests/framework/utility/LogCapture.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -83,6 +84,20 @@ TEST_F(FrameHost, HostSurvivesASceneLoadAndKeepsDispatching) {
     std::thread([&] { ThreadUtility::ExecuteOnMainThread([&] { ran = true; }); }).join();
     world.StepFrame();
     EXPECT_TRUE(ran);
+}
+
+TEST_F(FrameHost, RestartingTheFrameworkRemembersThatDispatchAlreadyRan) {
+    world.StepFrame();
+    Core::ShutDown(false);
+    std::optional<bool> restarted;
+    Core::Initialize([&](bool ok) { restarted = ok; });
+    ASSERT_EQ(restarted, true);
+
+    outpost::testing::LogCapture log;
+    bool ran = false;
+    ThreadUtility::ExecuteOnMainThread([&] { ran = true; });
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(log.lines().empty()) << "no warning that the dispatcher was never called";
 }
 
 TEST_F(FrameHost, ShutDownRemovesTheHostAndDispatchStops) {

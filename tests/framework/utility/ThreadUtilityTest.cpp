@@ -135,8 +135,14 @@ TEST_F(MainThreadDispatch, RemovalReleasesWhatTheCallbackHoldsAtOnce) {
     EXPECT_TRUE(watch.expired());
 }
 
+/// Hands the main-thread role to another thread and back, which starts a new dispatch epoch.
+void StartDispatchEpochOnThisThread() {
+    std::thread([] { ThreadUtility::SetMainThreadId(); }).join();
+    ThreadUtility::SetMainThreadId();
+}
+
 TEST_F(MainThreadDispatch, OnTheMainThreadRunsAtOnceAndWarnsUntilTheFirstDispatch) {
-    ThreadUtility::SetMainThreadId();  // a fresh epoch: the dispatcher has not run yet
+    StartDispatchEpochOnThisThread();  // the dispatcher has not run yet
     ASSERT_FALSE(ThreadUtility::WasDispatched());
     bool ran = false;
     ThreadUtility::ExecuteOnMainThread([&] { ran = true; });
@@ -151,6 +157,32 @@ TEST_F(MainThreadDispatch, OnTheMainThreadRunsAtOnceAndWarnsUntilTheFirstDispatc
     ThreadUtility::ExecuteOnMainThread([&] { ran = true; });
     EXPECT_TRUE(ran);
     EXPECT_TRUE(log.lines().empty());
+}
+
+struct ReinitialisationCase {
+    const char* name;
+    bool anotherThreadInBetween;
+    bool warns;
+};
+
+TEST_F(MainThreadDispatch, TheSameMainThreadSetAgainKeepsItsDispatchAnotherThreadStartsOver) {
+    const ReinitialisationCase cases[] = {
+        {"same thread again", false, false},
+        {"another thread in between", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ThreadUtility::InvokeAwaitingCallbacks();
+        log.Clear();
+        if (c.anotherThreadInBetween) std::thread([] { ThreadUtility::SetMainThreadId(); }).join();
+        ThreadUtility::SetMainThreadId();
+
+        EXPECT_EQ(ThreadUtility::WasDispatched(), !c.warns);
+        bool ran = false;
+        ThreadUtility::ExecuteOnMainThread([&] { ran = true; });
+        EXPECT_TRUE(ran);
+        EXPECT_EQ(log.Count(engine::LogType::Warning), c.warns ? 1u : 0u);
+    }
 }
 
 TEST_F(MainThreadDispatch, FromAWorkerWaitsForTheNextDispatchWithoutWarning) {

@@ -11,7 +11,9 @@ public:
     static constexpr bool ApplicationIsPlaying = true;
     static constexpr bool IsDevelopmentBuild = false;
 
-    /// Main thread, at start-up, before any worker reads the values.
+    /// Main thread, at start-up, before any worker reads the values. A value once cached is never
+    /// changed: the same values again do nothing, and new ones are kept beside the old, so text
+    /// already handed out stays as it was.
     static void CacheRuntimeValues();
 
     static const std::string& DataPath();

@@ -113,17 +113,76 @@ std::string TypeName(const std::type_info& type) {
 // Linux limits thread names to 15 bytes.
 void NameThisThread(const std::string& name) { pthread_setname_np(pthread_self(), name.substr(0, 15).c_str()); }
 
-template <class Run>
-std::string RunGuarded(Run&& run) {
-    try {
-        return run();
-    } catch (const std::exception& e) {
-        Log::ErrorFormat("Exception while executing thread:\n{0}", TypeName(typeid(e)) + ": " + e.what());
-    } catch (...) {
-        Log::Error("Exception while executing thread:\nunknown exception");
-    }
-    return "Unexpected error";
+// Reporting turns cancellation off so that a log line (a console write is a cancellation point)
+// cannot cut the report short.
+class CancellationOff {
+public:
+    CancellationOff() { pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, &previous_); }
+    ~CancellationOff() { pthread_setcancelstate(previous_, nullptr); }
+    CancellationOff(const CancellationOff&) = delete;
+    CancellationOff& operator=(const CancellationOff&) = delete;
+
+private:
+    int previous_ = PTHREAD_CANCEL_ENABLE;
+};
+
+// A cancelled thread can still report: its result line and callback run here, while it unwinds.
+template <class Finish>
+void ReportAbort(const std::string& error, const char* result, Finish& finish) {
+    CancellationOff reporting;
+    Log::Error(error);
+    finish(result);
 }
+
+// GCC's null check misfires on handlers of abi::__forced_unwind (a cancellation has no object to
+// bind), so the functions holding them leave that one check out.
+#define OUTPOST_CATCHES_CANCELLATION __attribute__((no_sanitize("null")))
+
+// A thread is aborted by cancellation, which unwinds with abi::__forced_unwind. It is reported,
+// then rethrown: a cancellation caught and not rethrown ends the process. Catching it while the
+// target's exception is still being handled ends the process too, so a cancellation that takes
+// effect as the failure is logged leaves that handler first and `failing` tells it was nested.
+template <class Run, class Finish>
+OUTPOST_CATCHES_CANCELLATION std::string RunGuarded(const std::string& name, Run&& run, Finish& finish) {
+    bool failing = false;
+    try {
+        try {
+            return run();
+        } catch (abi::__forced_unwind&) {
+            throw;
+        } catch (const std::exception& e) {
+            failing = true;
+            Log::ErrorFormat("Exception while executing thread:\n{0}", TypeName(typeid(e)) + ": " + e.what());
+        } catch (...) {
+            failing = true;
+            Log::Error("Exception while executing thread:\nunknown exception");
+        }
+        return "Unexpected error";
+    } catch (abi::__forced_unwind&) {
+        if (failing)
+            ReportAbort("Thread aborted with nested exception while executing " + name, "Aborted with nested exception",
+                        finish);
+        else
+            ReportAbort("Thread aborted while executing " + name, "Aborted", finish);
+        throw;
+    }
+}
+
+// The callback is the caller's code on our thread: an escaping exception would end the process.
+// A cancellation unwinding through it is not an error and must go on.
+OUTPOST_CATCHES_CANCELLATION void RunCallbackLogged(const std::string& name, const ThreadUtility::Callback& callback) {
+    try {
+        callback();
+    } catch (abi::__forced_unwind&) {
+        throw;
+    } catch (const std::exception& e) {
+        Log::ErrorFormat("[Thread / {0}] Exception in the callback:\n{1}", name, e.what());
+    } catch (...) {
+        Log::ErrorFormat("[Thread / {0}] Exception in the callback: unknown exception", name);
+    }
+}
+
+#undef OUTPOST_CATCHES_CANCELLATION
 
 template <class Target, class Run>
 std::thread StartWorker(std::string name, Target target, ThreadUtility::Callback callback, Run run) {
@@ -133,10 +192,20 @@ std::thread StartWorker(std::string name, Target target, ThreadUtility::Callback
             Log::Error("Target method passed to the thread is null");
             return;
         }
-        Log::InfoFormat("[Thread / {0}] Started", name);
-        std::string result = RunGuarded([&] { return run(target); });
-        Log::InfoFormat("[Thread / {0}] Result: {1}", name, result);
-        if (callback) callback();
+        auto finish = [&](const std::string& result) {
+            {
+                CancellationOff reporting;
+                Log::InfoFormat("[Thread / {0}] Result: {1}", name, result);
+            }
+            if (callback) RunCallbackLogged(name, callback);
+        };
+        finish(RunGuarded(
+            name,
+            [&] {
+                Log::InfoFormat("[Thread / {0}] Started", name);
+                return run(target);
+            },
+            finish));
     });
 }
 
@@ -157,8 +226,11 @@ AwaitingCallback::~AwaitingCallback() {
 }
 
 void ThreadUtility::SetMainThreadId() {
-    mainThreadId.store(std::this_thread::get_id(), std::memory_order_release);
-    wasDispatched.store(false, std::memory_order_relaxed);
+    std::thread::id self = std::this_thread::get_id();
+    // The framework sets this on every initialisation; the dispatch that ran on this same thread
+    // still counts. Only a new main thread has never been dispatched for.
+    if (mainThreadId.exchange(self, std::memory_order_acq_rel) != self)
+        wasDispatched.store(false, std::memory_order_relaxed);
 }
 
 bool ThreadUtility::IsMainThread() {

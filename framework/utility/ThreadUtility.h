@@ -23,11 +23,12 @@ public:
         const char* what() const noexcept override { return "Async task cancelled."; }
     };
 
-    /// Makes the calling thread the main thread and starts a new dispatch epoch (the dispatcher
-    /// counts as not yet run). Call at start-up, before worker threads ask `IsMainThread`.
+    /// Makes the calling thread the main thread. A thread that differs from the previous main
+    /// thread starts a new dispatch epoch (the dispatcher counts as not yet run); setting the same
+    /// thread again keeps it. Call at start-up, before worker threads ask `IsMainThread`.
     static void SetMainThreadId();
     static bool IsMainThread();
-    /// Whether `InvokeAwaitingCallbacks` has run since `SetMainThreadId`.
+    /// Whether `InvokeAwaitingCallbacks` has run since the main thread last changed.
     static bool WasDispatched();
 
     /// On the main thread runs `callback` before returning; elsewhere queues it for the next
@@ -43,7 +44,10 @@ public:
     static void InvokeAwaitingCallbacks();
 
     /// Runs `targetMethod` on a new thread named `methodName`, logs how it ended, then runs
-    /// `callback` on that same thread. The caller owns the thread: join or detach it.
+    /// `callback` on that same thread; an exception from the callback is logged, not rethrown.
+    /// A thread cancelled (pthread_cancel) while it runs the target reports "Aborted" and still
+    /// runs `callback`, with cancellation off, before the cancellation ends it.
+    /// The caller owns the thread: join or detach it.
     [[nodiscard]] static std::thread RunMethodInThread(std::string methodName, Callback targetMethod,
                                                        Callback callback = {});
     /// Same, for a target that returns a future; the worker waits for it.

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <latch>
 #include <optional>
+#include <string>
 #include <thread>
 
 #include "engine/GameObject.h"
@@ -11,6 +14,7 @@
 #include "framework/utility/FrameHostBehaviour.h"
 #include "framework/utility/FrameHostService.h"
 #include "framework/utility/ThreadUtility.h"
+#include "tests/framework/utility/LogCapture.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -83,6 +87,44 @@ TEST_F(FrameHost, HostSurvivesASceneLoadAndKeepsDispatching) {
     std::thread([&] { ThreadUtility::ExecuteOnMainThread([&] { ran = true; }); }).join();
     world.StepFrame();
     EXPECT_TRUE(ran);
+}
+
+TEST_F(FrameHost, RestartingTheFrameworkRemembersThatDispatchAlreadyRan) {
+    world.StepFrame();
+    Core::ShutDown(false);
+    std::optional<bool> restarted;
+    Core::Initialize([&](bool ok) { restarted = ok; });
+    ASSERT_EQ(restarted, true);
+
+    outpost::testing::LogCapture log;
+    bool ran = false;
+    ThreadUtility::ExecuteOnMainThread([&] { ran = true; });
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(log.lines().empty()) << "no warning that the dispatcher was never called";
+}
+
+TEST_F(FrameHost, RestartingWhileAWorkerThreadReadsTheCachedPathsLeavesThemAlone) {
+    const std::string expected = world.dataDir().string();
+    std::latch reading(1);
+    std::atomic<bool> stop{false};
+    bool allMatched = true;
+    std::thread worker([&] {
+        const std::string& path = Talvik::Application::PersistentDataPath();
+        reading.count_down();
+        // Relaxed on purpose: the stop flag must not order these reads after the restart.
+        do {
+            if (path != expected) allMatched = false;
+        } while (!stop.load(std::memory_order_relaxed));
+    });
+    reading.wait();
+    Core::ShutDown(false);
+    std::optional<bool> restarted;
+    Core::Initialize([&](bool ok) { restarted = ok; });
+    stop.store(true, std::memory_order_relaxed);
+    worker.join();
+
+    EXPECT_EQ(restarted, true);
+    EXPECT_TRUE(allMatched);
 }
 
 TEST_F(FrameHost, ShutDownRemovesTheHostAndDispatchStops) {

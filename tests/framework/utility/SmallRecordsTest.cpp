@@ -53,4 +53,23 @@ TEST(Application, CachedValuesAreTheEnginesAndReadableFromWorkers) {
     EXPECT_TRUE(batch);
 }
 
+TEST(Application, CachingAgainLeavesTextAlreadyHandedOutUntouched) {
+    engine::Application::Configure({"/opt/game/assets", "/home/p/.local/game", "/tmp/game-cache"}, true);
+    Talvik::Application::CacheRuntimeValues();
+    const std::string& persistent = Talvik::Application::PersistentDataPath();
+    const std::string& cache = Talvik::Application::TemporaryCachePath();
+
+    Talvik::Application::CacheRuntimeValues();
+    EXPECT_EQ(&Talvik::Application::PersistentDataPath(), &persistent) << "the same values again write nothing";
+
+    engine::Application::Configure({"/srv/other-game/assets", "/var/lib/other-game/persistent-data", "/var/cache/og"},
+                                   false);
+    Talvik::Application::CacheRuntimeValues();
+    EXPECT_EQ(persistent, "/home/p/.local/game");
+    EXPECT_EQ(cache, "/tmp/game-cache");
+    EXPECT_EQ(Talvik::Application::PersistentDataPath(), "/var/lib/other-game/persistent-data");
+    EXPECT_EQ(Talvik::Application::TemporaryCachePath(), "/var/cache/og");
+    EXPECT_FALSE(Talvik::Application::IsBatchMode());
+}
+
 }  // namespace

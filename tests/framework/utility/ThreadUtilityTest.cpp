@@ -1,13 +1,21 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <pthread.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <exception>
+#include <functional>
 #include <future>
+#include <latch>
+#include <ostream>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 #include <vector>
 
+#include "engine/Debug.h"
 #include "framework/utility/ThreadUtility.h"
 #include "tests/framework/utility/LogCapture.h"
 
@@ -127,8 +135,14 @@ TEST_F(MainThreadDispatch, RemovalReleasesWhatTheCallbackHoldsAtOnce) {
     EXPECT_TRUE(watch.expired());
 }
 
+/// Hands the main-thread role to another thread and back, which starts a new dispatch epoch.
+void StartDispatchEpochOnThisThread() {
+    std::thread([] { ThreadUtility::SetMainThreadId(); }).join();
+    ThreadUtility::SetMainThreadId();
+}
+
 TEST_F(MainThreadDispatch, OnTheMainThreadRunsAtOnceAndWarnsUntilTheFirstDispatch) {
-    ThreadUtility::SetMainThreadId();  // a fresh epoch: the dispatcher has not run yet
+    StartDispatchEpochOnThisThread();  // the dispatcher has not run yet
     ASSERT_FALSE(ThreadUtility::WasDispatched());
     bool ran = false;
     ThreadUtility::ExecuteOnMainThread([&] { ran = true; });
@@ -143,6 +157,32 @@ TEST_F(MainThreadDispatch, OnTheMainThreadRunsAtOnceAndWarnsUntilTheFirstDispatc
     ThreadUtility::ExecuteOnMainThread([&] { ran = true; });
     EXPECT_TRUE(ran);
     EXPECT_TRUE(log.lines().empty());
+}
+
+struct ReinitialisationCase {
+    const char* name;
+    bool anotherThreadInBetween;
+    bool warns;
+};
+
+TEST_F(MainThreadDispatch, TheSameMainThreadSetAgainKeepsItsDispatchAnotherThreadStartsOver) {
+    const ReinitialisationCase cases[] = {
+        {"same thread again", false, false},
+        {"another thread in between", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ThreadUtility::InvokeAwaitingCallbacks();
+        log.Clear();
+        if (c.anotherThreadInBetween) std::thread([] { ThreadUtility::SetMainThreadId(); }).join();
+        ThreadUtility::SetMainThreadId();
+
+        EXPECT_EQ(ThreadUtility::WasDispatched(), !c.warns);
+        bool ran = false;
+        ThreadUtility::ExecuteOnMainThread([&] { ran = true; });
+        EXPECT_TRUE(ran);
+        EXPECT_EQ(log.Count(engine::LogType::Warning), c.warns ? 1u : 0u);
+    }
 }
 
 TEST_F(MainThreadDispatch, FromAWorkerWaitsForTheNextDispatchWithoutWarning) {
@@ -194,18 +234,32 @@ std::string CurrentThreadName() {
     return name;
 }
 
+enum class Outcome { Succeeds, Throws, TaskCancelled, NoTarget, CancelsItself, CancelledWhileFailing };
+
 struct WorkerCase {
     const char* name;
     bool async;
-    int outcome;  // 0 success, 1 throws, 2 cancelled, 3 no target
+    Outcome outcome;
     std::vector<std::string> expectedLog;
     bool callbackRuns;
+
+    friend void PrintTo(const WorkerCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class WorkerThread : public ::testing::TestWithParam<WorkerCase> {
 protected:
     outpost::testing::LogCapture log;
+    // Like a console write, every log line is a cancellation point: a cancellation still pending
+    // while the thread logs takes effect there.
+    engine::Debug::Listening cancellationPoint =
+        engine::Debug::Listen([](engine::LogType, std::string_view, const engine::Object*) { pthread_testcancel(); });
 };
+
+[[noreturn]] void CancelThisThread() {
+    pthread_cancel(pthread_self());
+    pthread_testcancel();
+    std::abort();  // unreachable: the cancellation above unwinds this thread
+}
 
 std::thread Start(const WorkerCase& c, std::string& nameSeen, std::thread::id& callbackThread, bool& callbackRan) {
     auto callback = [&] {
@@ -214,19 +268,45 @@ std::thread Start(const WorkerCase& c, std::string& nameSeen, std::thread::id& c
     };
     if (!c.async) {
         ThreadUtility::Callback target;
-        if (c.outcome == 0) target = [&] { nameSeen = CurrentThreadName(); };
-        if (c.outcome == 1) target = [] { throw std::invalid_argument("bad input"); };
+        switch (c.outcome) {
+            case Outcome::Succeeds: target = [&] { nameSeen = CurrentThreadName(); }; break;
+            case Outcome::Throws: target = [] { throw std::invalid_argument("bad input"); }; break;
+            case Outcome::CancelsItself: target = [] { CancelThisThread(); }; break;
+            case Outcome::CancelledWhileFailing:
+                target = [] {
+                    pthread_cancel(pthread_self());
+                    throw std::invalid_argument("bad input");
+                };
+                break;
+            default: break;
+        }
         return ThreadUtility::RunMethodInThread("LoadQueue", target, callback);
     }
     ThreadUtility::AsyncTarget target;
-    if (c.outcome == 0) target = [&] {
-        nameSeen = CurrentThreadName();
-        return std::async(std::launch::async, [] {});
-    };
-    if (c.outcome == 1) target = [] { return std::async(std::launch::async, [] { throw std::invalid_argument("bad input"); }); };
-    if (c.outcome == 2) target = [] {
-        return std::async(std::launch::async, [] { throw ThreadUtility::TaskCancelled{}; });
-    };
+    switch (c.outcome) {
+        case Outcome::Succeeds:
+            target = [&] {
+                nameSeen = CurrentThreadName();
+                return std::async(std::launch::async, [] {});
+            };
+            break;
+        case Outcome::Throws:
+            target = [] { return std::async(std::launch::async, [] { throw std::invalid_argument("bad input"); }); };
+            break;
+        case Outcome::TaskCancelled:
+            target = [] { return std::async(std::launch::async, [] { throw ThreadUtility::TaskCancelled{}; }); };
+            break;
+        case Outcome::CancelsItself: target = []() -> std::future<void> { CancelThisThread(); }; break;
+        case Outcome::CancelledWhileFailing:
+            target = [] {
+                pthread_cancel(pthread_self());
+                std::promise<void> failed;
+                failed.set_exception(std::make_exception_ptr(std::invalid_argument("bad input")));
+                return failed.get_future();
+            };
+            break;
+        default: break;
+    }
     return ThreadUtility::RunMethodInThreadAsync("LoadQueue", target, callback);
 }
 
@@ -244,29 +324,108 @@ TEST_P(WorkerThread, LogsStartAndResultThenRunsTheCallbackOnTheWorker) {
     if (c.callbackRuns) {
         EXPECT_EQ(callbackThread, workerId);
     }
-    if (c.outcome == 0) {
+    if (c.outcome == Outcome::Succeeds) {
         EXPECT_EQ(nameSeen, "LoadQueue");
     }
 }
 
+const std::vector<std::string> kFailedLog = {"[Thread / LoadQueue] Started",
+                                             "Exception while executing thread:\nstd::invalid_argument: bad input",
+                                             "[Thread / LoadQueue] Result: Unexpected error"};
+const std::vector<std::string> kAbortedLog = {"[Thread / LoadQueue] Started",
+                                              "Thread aborted while executing LoadQueue",
+                                              "[Thread / LoadQueue] Result: Aborted"};
+const std::vector<std::string> kAbortedWhileFailingLog = {
+    "[Thread / LoadQueue] Started", "Exception while executing thread:\nstd::invalid_argument: bad input",
+    "Thread aborted with nested exception while executing LoadQueue",
+    "[Thread / LoadQueue] Result: Aborted with nested exception"};
+
 INSTANTIATE_TEST_SUITE_P(
     RunMethodInThread, WorkerThread,
     ::testing::Values(
-        WorkerCase{"Success", false, 0, {"[Thread / LoadQueue] Started", "[Thread / LoadQueue] Result: Success"}, true},
-        WorkerCase{"Throws", false, 1,
-                   {"[Thread / LoadQueue] Started", "Exception while executing thread:\nstd::invalid_argument: bad input",
-                    "[Thread / LoadQueue] Result: Unexpected error"},
-                   true},
-        WorkerCase{"NoTarget", false, 3, {"Target method passed to the thread is null"}, false},
-        WorkerCase{"AsyncSuccess", true, 0, {"[Thread / LoadQueue] Started", "[Thread / LoadQueue] Result: Success"}, true},
-        WorkerCase{"AsyncFaulted", true, 1,
-                   {"[Thread / LoadQueue] Started", "Exception while executing thread:\nstd::invalid_argument: bad input",
-                    "[Thread / LoadQueue] Result: Unexpected error"},
-                   true},
-        WorkerCase{"AsyncCancelled", true, 2,
+        WorkerCase{"Success", false, Outcome::Succeeds,
+                   {"[Thread / LoadQueue] Started", "[Thread / LoadQueue] Result: Success"}, true},
+        WorkerCase{"Throws", false, Outcome::Throws, kFailedLog, true},
+        WorkerCase{"NoTarget", false, Outcome::NoTarget, {"Target method passed to the thread is null"}, false},
+        WorkerCase{"Aborted", false, Outcome::CancelsItself, kAbortedLog, true},
+        WorkerCase{"AbortedWhileFailing", false, Outcome::CancelledWhileFailing, kAbortedWhileFailingLog, true},
+        WorkerCase{"AsyncSuccess", true, Outcome::Succeeds,
+                   {"[Thread / LoadQueue] Started", "[Thread / LoadQueue] Result: Success"}, true},
+        WorkerCase{"AsyncFaulted", true, Outcome::Throws, kFailedLog, true},
+        WorkerCase{"AsyncCancelled", true, Outcome::TaskCancelled,
                    {"[Thread / LoadQueue] Started", "[Thread / LoadQueue] Result: Async task cancelled."}, true},
-        WorkerCase{"AsyncNoTarget", true, 3, {"Target method passed to the thread is null"}, false}),
+        WorkerCase{"AsyncNoTarget", true, Outcome::NoTarget, {"Target method passed to the thread is null"}, false},
+        WorkerCase{"AsyncAborted", true, Outcome::CancelsItself, kAbortedLog, true},
+        WorkerCase{"AsyncAbortedWhileFailing", true, Outcome::CancelledWhileFailing, kAbortedWhileFailingLog, true}),
     [](const auto& param) { return std::string(param.param.name); });
+
+TEST(WorkerCancellation, CancelledFromAnotherThreadWhileBlockedReportsAbortedAndStillTellsTheCallback) {
+    outpost::testing::LogCapture log;
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    std::latch waiting(1);
+    bool callbackRan = false;
+    bool readReturned = false;
+    std::thread worker = ThreadUtility::RunMethodInThread(
+        "WaitForData",
+        [&] {
+            waiting.count_down();
+            char byte;
+            [[maybe_unused]] ssize_t n = read(pipeEnds[0], &byte, 1);  // nothing is ever written
+            readReturned = true;
+        },
+        [&] { callbackRan = true; });
+    waiting.wait();
+    pthread_cancel(worker.native_handle());
+    worker.join();
+    close(pipeEnds[0]);
+    close(pipeEnds[1]);
+
+    EXPECT_THAT(log.texts(), ElementsAre("[Thread / WaitForData] Started", "Thread aborted while executing WaitForData",
+                                         "[Thread / WaitForData] Result: Aborted"));
+    EXPECT_TRUE(callbackRan);
+    EXPECT_FALSE(readReturned);
+}
+
+struct ThrowingCallbackCase {
+    const char* name;
+    std::function<std::thread(ThreadUtility::Callback)> start;
+    ThreadUtility::Callback callback;
+    std::vector<std::string> expectedLog;
+};
+
+TEST(WorkerCallback, ThrowingCallbackIsLoggedAndTheThreadEndsAsItWould) {
+    auto boom = [] { throw std::runtime_error("boom"); };
+    const ThrowingCallbackCase cases[] = {
+        {"after success",
+         [](auto callback) { return ThreadUtility::RunMethodInThread("LoadQueue", [] {}, callback); },
+         boom,
+         {"[Thread / LoadQueue] Started", "[Thread / LoadQueue] Result: Success",
+          "[Thread / LoadQueue] Exception in the callback:\nboom"}},
+        {"not a standard exception, async",
+         [](auto callback) {
+             return ThreadUtility::RunMethodInThreadAsync(
+                 "LoadQueue", [] { return std::async(std::launch::async, [] {}); }, callback);
+         },
+         [] { throw 42; },
+         {"[Thread / LoadQueue] Started", "[Thread / LoadQueue] Result: Success",
+          "[Thread / LoadQueue] Exception in the callback: unknown exception"}},
+        // The cancellation must still complete after the callback's exception is dealt with.
+        {"after an abort",
+         [](auto callback) {
+             return ThreadUtility::RunMethodInThread("LoadQueue", [] { CancelThisThread(); }, callback);
+         },
+         boom,
+         {"[Thread / LoadQueue] Started", "Thread aborted while executing LoadQueue",
+          "[Thread / LoadQueue] Result: Aborted", "[Thread / LoadQueue] Exception in the callback:\nboom"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        outpost::testing::LogCapture log;
+        c.start(c.callback).join();
+        EXPECT_EQ(log.texts(), c.expectedLog);
+    }
+}
 
 TEST(ThreadUtility, LongThreadNamesAreCutToWhatTheSystemKeeps) {
     outpost::testing::LogCapture log;
@@ -276,3 +435,10 @@ TEST(ThreadUtility, LongThreadNamesAreCutToWhatTheSystemKeeps) {
 }
 
 }  // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+// A cancellation unwinds frames without telling ASan, so their redzones stay poisoned. ASan's own
+// stack clean-up at the next landing pad reads that memory through its sigaltstack interceptor
+// and reports itself; nothing else here calls sigaltstack.
+extern "C" const char* __asan_default_suppressions() { return "interceptor_name:sigaltstack\n"; }
+#endif

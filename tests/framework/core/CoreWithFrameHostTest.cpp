@@ -8,6 +8,7 @@
 #include "framework/core/ServiceInitializationConfigurationAttribute.h"
 #include "framework/utility/FrameHostService.h"
 #include "framework/utility/ThreadUtility.h"
+#include "tests/support/MainThreadDispatches.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -64,16 +65,7 @@ TEST_F(CoreWithFrameHost, ARetryAfterAFailedStartKeepsOneHostThatDispatchesOnceP
     ASSERT_EQ(Start(), true);
     EXPECT_EQ(service->HostObject(), host);
 
-    int runs = 0;
-    Talvik::Utility::AwaitingCallback pending;
-    std::function<void()> requeue = [&] {
-        ++runs;
-        pending = ThreadUtility::AddAwaitingCallback(requeue);
-    };
-    pending = ThreadUtility::AddAwaitingCallback(requeue);
-    world.StepFrames(3);
-    EXPECT_EQ(runs, 3);
-    EXPECT_TRUE(ThreadUtility::RemoveAwaitingCallback(pending));
+    EXPECT_EQ(outpost::testing::MainThreadDispatches(world, 3), 3);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "framework/utility/FrameHostService.h"
 #include "framework/utility/ThreadUtility.h"
 #include "tests/framework/utility/LogCapture.h"
+#include "tests/support/MainThreadDispatches.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -63,18 +64,7 @@ TEST_F(FrameHost, CallbacksFromAWorkerRunOnTheMainThreadInTheNextFrame) {
     EXPECT_TRUE(ThreadUtility::WasDispatched());
 }
 
-TEST_F(FrameHost, DispatchesExactlyOncePerFrame) {
-    int runs = 0;
-    Talvik::Utility::AwaitingCallback pending;
-    std::function<void()> requeue = [&] {
-        ++runs;
-        pending = ThreadUtility::AddAwaitingCallback(requeue);
-    };
-    pending = ThreadUtility::AddAwaitingCallback(requeue);
-    world.StepFrames(3);
-    EXPECT_EQ(runs, 3);
-    EXPECT_TRUE(ThreadUtility::RemoveAwaitingCallback(pending));
-}
+TEST_F(FrameHost, DispatchesExactlyOncePerFrame) { EXPECT_EQ(outpost::testing::MainThreadDispatches(world, 3), 3); }
 
 TEST_F(FrameHost, HostSurvivesASceneLoadAndKeepsDispatching) {
     engine::Handle<engine::GameObject> host = service->HostObject();

@@ -95,12 +95,12 @@ bool Log::CanDisplayLog(const FilteredLogger::ILoggerOutputConfig& config, Prior
     return !logger || logger->CanDisplayLog(config, priority, severity, site);
 }
 
-void Log::AddConfig(std::shared_ptr<const FilteredLogger::ILoggerOutputConfig> config) {
-    if (Logger* logger = TryInstance()) logger->AddConfig(std::move(config));
+void Log::AddConfig(std::shared_ptr<const FilteredLogger::ILoggerOutputConfig> config, const Site& site) {
+    if (Logger* logger = TryInstance()) logger->AddConfig(std::move(config), site);
 }
 
-void Log::RemoveConfig(const FilteredLogger::ILoggerOutputConfig& config) {
-    if (Logger* logger = TryInstance()) logger->RemoveConfig(config);
+void Log::RemoveConfig(const FilteredLogger::ILoggerOutputConfig& config, const Site& site) {
+    if (Logger* logger = TryInstance()) logger->RemoveConfig(config, site);
 }
 
 bool Log::AutogenerateCategories() {

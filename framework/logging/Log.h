@@ -189,8 +189,10 @@ public:
     static bool CanDisplayLog(const FilteredLogger::ILoggerOutputConfig& config, Priority priority,
                               Severity severity, Site site = Site::current());
 
-    static void AddConfig(std::shared_ptr<const FilteredLogger::ILoggerOutputConfig> config);
-    static void RemoveConfig(const FilteredLogger::ILoggerOutputConfig& config);
+    /// The logger's warnings about `config` are categorised under the caller.
+    static void AddConfig(std::shared_ptr<const FilteredLogger::ILoggerOutputConfig> config,
+                          const Site& site = Site::current());
+    static void RemoveConfig(const FilteredLogger::ILoggerOutputConfig& config, const Site& site = Site::current());
     static bool AutogenerateCategories();
     static void SetAutogenerateCategories(bool value);
 

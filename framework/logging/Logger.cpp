@@ -4,6 +4,7 @@
 
 #include "framework/logging/CallerCategories.h"
 #include "framework/logging/DefaultOutputConfig.h"
+#include "framework/logging/LoggerOutputInitializer.h"
 
 namespace Talvik::FilteredLogger {
 
@@ -56,7 +57,7 @@ void Logger::RunLoaders() {
         loaderHandlerIds_.push_back(loader->AddChangedHandler(
             [this](ConfigPtr newOutput, ConfigPtr oldOutput) { OnLoaderChanged(newOutput, oldOutput); }));
         if (ConfigPtr config = loader->Load()) {
-            AddConfig(config);
+            LoggerOutputInitializer::AddLoaderConfig(*this, config);
             autogenerate = autogenerate || loader->AutogenerateCategories();
         }
     }
@@ -64,8 +65,8 @@ void Logger::RunLoaders() {
 }
 
 void Logger::OnLoaderChanged(ConfigPtr newOutput, ConfigPtr oldOutput) {
-    if (oldOutput) RemoveConfig(*oldOutput);
-    if (newOutput) AddConfig(newOutput);
+    if (oldOutput) LoggerOutputInitializer::RemoveLoaderConfig(*this, *oldOutput);
+    if (newOutput) LoggerOutputInitializer::AddLoaderConfig(*this, newOutput);
     bool autogenerate = false;
     for (auto& loader : loaders_) autogenerate = autogenerate || loader->AutogenerateCategories();
     SetAutogenerateCategories(autogenerate);

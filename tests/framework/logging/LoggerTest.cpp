@@ -280,6 +280,45 @@ TEST_F(LoggerTest, LoadersSupplyConfigsAndReplaceThemLater) {
     EXPECT_TRUE(logger.AutogenerateCategories());  // the OR over all loaders after a change
 }
 
+struct LoaderWarningCase {
+    const char* name;
+    bool replaceWithTheWatchedConfig;  // else with a config of duplicate categories
+    const char* warningStart;
+};
+
+class LoaderWarningSite : public LoggerTest, public ::testing::WithParamInterface<LoaderWarningCase> {};
+
+// Nothing is categorised under the logger's own type: a rule silencing it must not catch the
+// warnings about configs that a loader hands over.
+TEST_P(LoaderWarningSite, WarningsAboutALoadersConfigAreNotCategorisedUnderTheLogger) {
+    auto watched = MakeConfig({Rule("Talvik.FilteredLogger.Logger", Severity::None)});
+    watched->kind = &OutputKind::Of<OtherCaptureOutput>();
+    auto changing = std::make_unique<FakeLoader>(nullptr, true);
+    FakeLoader* raw = changing.get();
+    Logger::Loaders loaders;
+    loaders.push_back(std::make_unique<FakeLoader>(watched, true));
+    loaders.push_back(std::move(changing));
+    Logger logger(std::move(loaders));
+    const ILoggerOutput* watchedOutput = logger.OutputConfigurations().back()->output.get();
+
+    Logger::ConfigPtr next = GetParam().replaceWithTheWatchedConfig
+                         ? Logger::ConfigPtr(watched)
+                         : Logger::ConfigPtr(MakeConfig({Rule("Talvik"), Rule("Talvik")}));
+    raw->Replace(next, true);
+
+    auto reached = std::count_if(lines().begin(), lines().end(), [&](const Line& l) {
+        return l.output == watchedOutput && l.message.starts_with(GetParam().warningStart);
+    });
+    EXPECT_EQ(reached, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Logger, LoaderWarningSite,
+                         ::testing::Values(LoaderWarningCase{"AlreadyLoaded", true,
+                                                             "You are trying to load already loaded config."},
+                                           LoaderWarningCase{"DuplicateCategories", false,
+                                                             "Output config 'TestConfig' contains duplicate"}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 TEST(CategoryConfig, EvaluateSeverityFilterSetsOneBitPerFlag) {
     EXPECT_EQ(CategoryConfig::EvaluateSeverityFilter(true, false, true), Severity::Info | Severity::Error);
     EXPECT_EQ(CategoryConfig::EvaluateSeverityFilter(false, false, false), Severity::None);

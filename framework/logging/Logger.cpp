@@ -231,8 +231,7 @@ std::vector<std::string> Logger::CategoriesOf(const Site& site) {
 bool Logger::CanDisplayLog(Priority priority, Severity severity, const Site& site) {
     const Snapshot& snapshot = Current();
     if (!snapshot.defaultConfiguration) return true;
-    std::vector<std::string> scratch;
-    return priority >= Threshold(*snapshot.defaultConfiguration, severity, RuleCategories(snapshot, site, scratch));
+    return Passes(snapshot, *snapshot.defaultConfiguration, priority, severity, site);
 }
 
 bool Logger::CanDisplayLog(const ILoggerOutputConfig& config, Priority priority, Severity severity,
@@ -240,8 +239,26 @@ bool Logger::CanDisplayLog(const ILoggerOutputConfig& config, Priority priority,
     const Snapshot& snapshot = Current();
     const auto* found = Find(snapshot, config);
     if (!found) return true;
-    std::vector<std::string> scratch;
-    return priority >= Threshold(**found, severity, RuleCategories(snapshot, site, scratch));
+    return Passes(snapshot, **found, priority, severity, site);
+}
+
+// Answered from the caller's decision, the one `Log` uses, so that the two agree; a filter of
+// several severities passes when one of them would.
+bool Logger::Passes(const Snapshot& snapshot, const OutputConfiguration& oc, Priority priority, Severity severity,
+                    const Site& site) {
+    auto listed = std::find_if(snapshot.list.begin(), snapshot.list.end(),
+                               [&](const auto& candidate) { return candidate.get() == &oc; });
+    const SiteDecision* d = listed == snapshot.list.end() ? nullptr : DecisionFor(snapshot, site);
+    if (!d) {
+        std::vector<std::string> scratch;
+        return priority >= Threshold(oc, severity, RuleCategories(snapshot, site, scratch));
+    }
+    const auto& row = d->perOutput[static_cast<std::size_t>(listed - snapshot.list.begin())];
+    std::uint64_t threshold = SiteDecision::Never;
+    for (int bit = 0; bit < 3; ++bit)
+        if (Overlaps(severity, static_cast<Severity>(1 << bit)))
+            threshold = std::min(threshold, row[static_cast<std::size_t>(bit)]);
+    return priority >= threshold;
 }
 
 // ---- writing ----

@@ -105,6 +105,8 @@ private:
     static SiteDecision Decide(const Snapshot& snapshot, std::span<const std::string> categories);
     static std::uint64_t Threshold(const OutputConfiguration& oc, Severity severity,
                                    std::span<const std::string> categories);
+    bool Passes(const Snapshot& snapshot, const OutputConfiguration& oc, Priority priority, Severity severity,
+                const Site& site);
     std::span<const std::string> CachedCategories(const Site& site, std::vector<std::string>& scratch);
     /// The categories that rules are matched against: none while they are not generated.
     std::span<const std::string> RuleCategories(const Snapshot& snapshot, const Site& site,

@@ -1,5 +1,8 @@
 #include "framework/logging/Logger.h"
 
+#include <algorithm>
+#include <source_location>
+
 #include <gtest/gtest.h>
 
 #include "framework/logging/DefaultOutputConfig.h"
@@ -238,6 +241,54 @@ TEST_F(LoggerTest, CanDisplayLogAnswersForTheDefaultOrANamedConfiguration) {
     TestConfig unregistered;
     EXPECT_TRUE(logger.CanDisplayLog(unregistered, 0, Severity::Info));
 }
+
+struct Answer {
+    bool delivered;
+    bool canDisplay;
+};
+
+// Logs and asks from one call site: whether the asked config's output got the entry, and the answer.
+Answer LogAndAsk(Logger& logger, const ILoggerOutputConfig* named, const ILoggerOutput* askedOutput) {
+    const auto site = std::source_location::current();
+    auto before = std::count_if(CaptureOutput::Lines().begin(), CaptureOutput::Lines().end(),
+                                [&](const Line& l) { return l.output == askedOutput; });
+    logger.Log("entry", 0, Severity::Info, nullptr, site);
+    auto after = std::count_if(CaptureOutput::Lines().begin(), CaptureOutput::Lines().end(),
+                               [&](const Line& l) { return l.output == askedOutput; });
+    bool can = named ? logger.CanDisplayLog(*named, 0, Severity::Info, site) : logger.CanDisplayLog(0, Severity::Info, site);
+    return {after > before, can};
+}
+
+class CanDisplayLogAgreement : public LoggerTest, public ::testing::WithParamInterface<bool> {};
+
+// A config whose filter changes in place is read again at the next change of the configurations;
+// until then both answers come from the same decision.
+TEST_P(CanDisplayLogAgreement, AgreesWithWhatLogDeliversFromTheSameCaller) {
+    const bool askNamed = GetParam();
+    Logger logger;
+    auto asked = MakeConfig({}, !askNamed);
+    asked->kind = &OutputKind::Of<OtherCaptureOutput>();
+    if (askNamed) logger.AddConfig(MakeConfig({}, true));  // the default is another config
+    logger.AddConfig(asked);
+    const ILoggerOutput* askedOutput = logger.OutputConfigurations().back()->output.get();
+    const ILoggerOutputConfig* named = askNamed ? asked.get() : nullptr;
+
+    Answer first = LogAndAsk(logger, named, askedOutput);
+    EXPECT_TRUE(first.delivered);
+    EXPECT_TRUE(first.canDisplay);
+
+    asked->typeFilter = Severity::Warning | Severity::Error;
+    Answer unnoticed = LogAndAsk(logger, named, askedOutput);
+    EXPECT_EQ(unnoticed.canDisplay, unnoticed.delivered);
+
+    logger.SetAutogenerateCategories(!logger.AutogenerateCategories());
+    Answer afterChange = LogAndAsk(logger, named, askedOutput);
+    EXPECT_FALSE(afterChange.delivered);
+    EXPECT_FALSE(afterChange.canDisplay);
+}
+
+INSTANTIATE_TEST_SUITE_P(Logger, CanDisplayLogAgreement, ::testing::Values(false, true),
+                         [](const auto& p) { return p.param ? "NamedConfiguration" : "DefaultConfiguration"; });
 
 class FakeLoader : public ILoggerOutputConfigLoader {
 public:

@@ -242,6 +242,35 @@ bool Logger::CanDisplayLog(const ILoggerOutputConfig& config, Priority priority,
     return Passes(snapshot, **found, priority, severity, site);
 }
 
+bool Logger::CanDisplayLog(Priority priority, Severity severity, std::vector<std::string>& categories,
+                           const Site& site) {
+    const Snapshot& snapshot = Current();
+    if (!snapshot.defaultConfiguration) return true;
+    return PassesWith(snapshot, *snapshot.defaultConfiguration, priority, severity, categories, site);
+}
+
+bool Logger::CanDisplayLog(const ILoggerOutputConfig& config, Priority priority, Severity severity,
+                           std::vector<std::string>& categories, const Site& site) {
+    const Snapshot& snapshot = Current();
+    const auto* found = Find(snapshot, config);
+    if (!found) return true;
+    return PassesWith(snapshot, **found, priority, severity, categories, site);
+}
+
+// Without categories of its own the entry is the caller's ordinary one, answered like it.
+bool Logger::PassesWith(const Snapshot& snapshot, const OutputConfiguration& oc, Priority priority,
+                        Severity severity, std::vector<std::string>& categories, const Site& site) {
+    const bool supplied = !categories.empty();
+    if (snapshot.autogenerateCategories && !oc.sortedCategories.empty()) {
+        std::vector<std::string> scratch;
+        for (const std::string& derived : CachedCategories(site, scratch))
+            if (std::find(categories.begin(), categories.end(), derived) == categories.end())
+                categories.push_back(derived);
+    }
+    if (!supplied) return Passes(snapshot, oc, priority, severity, site);
+    return priority >= Threshold(oc, severity, categories);
+}
+
 // Answered from the caller's decision, the one `Log` uses, so that the two agree; a filter of
 // several severities passes when one of them would.
 bool Logger::Passes(const Snapshot& snapshot, const OutputConfiguration& oc, Priority priority, Severity severity,

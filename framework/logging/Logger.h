@@ -68,6 +68,14 @@ public:
     /// Against the configuration made from `config`; yes when `config` is not registered.
     bool CanDisplayLog(const ILoggerOutputConfig& config, Priority priority, Severity severity,
                        const Site& site = Site::current());
+    /// The same for an entry with categories of its own: rules are matched against `categories`,
+    /// followed by the caller's derived ones, which are appended to it (while categories are
+    /// generated and the configuration has rules) unless it holds them already, so that one
+    /// vector serves several questions about the same entry.
+    bool CanDisplayLog(Priority priority, Severity severity, std::vector<std::string>& categories,
+                       const Site& site = Site::current());
+    bool CanDisplayLog(const ILoggerOutputConfig& config, Priority priority, Severity severity,
+                       std::vector<std::string>& categories, const Site& site = Site::current());
 
     void AddConfig(ConfigPtr config, const Site& site = Site::current());
     void RemoveConfig(const ILoggerOutputConfig& config, const Site& site = Site::current());
@@ -107,6 +115,8 @@ private:
                                    std::span<const std::string> categories);
     bool Passes(const Snapshot& snapshot, const OutputConfiguration& oc, Priority priority, Severity severity,
                 const Site& site);
+    bool PassesWith(const Snapshot& snapshot, const OutputConfiguration& oc, Priority priority, Severity severity,
+                    std::vector<std::string>& categories, const Site& site);
     std::span<const std::string> CachedCategories(const Site& site, std::vector<std::string>& scratch);
     /// The categories that rules are matched against: none while they are not generated.
     std::span<const std::string> RuleCategories(const Snapshot& snapshot, const Site& site,

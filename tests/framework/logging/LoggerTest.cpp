@@ -27,6 +27,16 @@ struct Panel {
     static void Show(Logger& logger, Severity severity, Priority priority) { logger.Log("panel", priority, severity); }
 };
 }  // namespace Elsewhere::Game
+namespace Talvik::Ads {
+struct RewardedPlacement {
+    static bool Offer(Logger& logger, std::vector<std::string>& categories) {
+        return logger.CanDisplayLog(0, Severity::Info, categories);
+    }
+    static bool OfferTo(Logger& logger, const ILoggerOutputConfig& config, std::vector<std::string>& categories) {
+        return logger.CanDisplayLog(config, 0, Severity::Info, categories);
+    }
+};
+}  // namespace Talvik::Ads
 struct HealthSliderController {
     static void Initialize(Logger& logger, Severity severity, Priority priority) {
         logger.Log("slider", priority, severity);
@@ -289,6 +299,65 @@ TEST_P(CanDisplayLogAgreement, AgreesWithWhatLogDeliversFromTheSameCaller) {
 
 INSTANTIATE_TEST_SUITE_P(Logger, CanDisplayLogAgreement, ::testing::Values(false, true),
                          [](const auto& p) { return p.param ? "NamedConfiguration" : "DefaultConfiguration"; });
+
+using Strings = std::vector<std::string>;
+const Strings kOfferCategories{"Talvik", "Talvik.Ads", "Talvik.Ads.RewardedPlacement",
+                               "Talvik.Ads.RewardedPlacement.Offer"};
+
+Strings Concat(Strings a, const Strings& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+struct SuppliedCase {
+    const char* name;
+    Strings supplied;
+    bool autogenerate;
+    bool passes;
+    Strings afterwards;
+};
+
+class SuppliedCategories : public LoggerTest, public ::testing::WithParamInterface<SuppliedCase> {};
+
+// Rules: Campaign.Quiet nothing; Campaign everything; Talvik errors only (after Campaign: equal depth
+// keeps the configured order).
+TEST_P(SuppliedCategories, AreMatchedBeforeTheDerivedOnesWhichAreAppended) {
+    const SuppliedCase& c = GetParam();
+    Logger logger;
+    logger.AddConfig(MakeConfig({Rule("Campaign"), Rule("Talvik", Severity::Error), Rule("Campaign.Quiet", Severity::None)},
+                                true));
+    logger.SetAutogenerateCategories(c.autogenerate);
+    Strings categories = c.supplied;
+    EXPECT_EQ(Talvik::Ads::RewardedPlacement::Offer(logger, categories), c.passes);
+    EXPECT_EQ(categories, c.afterwards);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Logger, SuppliedCategories,
+    ::testing::Values(
+        SuppliedCase{"NoneSuppliedDerivesTheCallers", {}, true, false, kOfferCategories},
+        SuppliedCase{"NoneSuppliedAndNotGeneratedPasses", {}, false, true, {}},
+        SuppliedCase{"SuppliedDeeperRuleWins", {"Campaign.Quiet"}, true, false,
+                     Concat({"Campaign.Quiet"}, kOfferCategories)},
+        SuppliedCase{"SuppliedRuleConfiguredFirstWins", {"Campaign"}, true, true, Concat({"Campaign"}, kOfferCategories)},
+        SuppliedCase{"SuppliedCountEvenWhenNotGenerated", {"Campaign.Quiet"}, false, false, {"Campaign.Quiet"}},
+        SuppliedCase{"AlreadyAppendedAreNotAddedTwice", Concat({"Campaign"}, kOfferCategories), true, true,
+                     Concat({"Campaign"}, kOfferCategories)}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(LoggerTest, SuppliedCategoriesAreMatchedAgainstANamedConfiguration) {
+    Logger logger;
+    auto named = MakeConfig({Rule("Campaign", Severity::None)});
+    logger.AddConfig(named);
+    Strings categories{"Campaign"};
+    EXPECT_FALSE(Talvik::Ads::RewardedPlacement::OfferTo(logger, *named, categories));
+    EXPECT_EQ(categories, (Strings{"Campaign", "Talvik", "Talvik.Ads", "Talvik.Ads.RewardedPlacement",
+                                   "Talvik.Ads.RewardedPlacement.OfferTo"}));
+    Strings none;
+    EXPECT_TRUE(Talvik::Ads::RewardedPlacement::OfferTo(logger, *named, none));
+    TestConfig unregistered;
+    EXPECT_TRUE(Talvik::Ads::RewardedPlacement::OfferTo(logger, unregistered, categories));
+}
 
 class FakeLoader : public ILoggerOutputConfigLoader {
 public:

@@ -201,7 +201,8 @@ public:
     /// True while the logger is being constructed (its loaders run); entries logged then go to the
     /// engine console unfiltered instead of re-entering the construction.
     static bool IsConstructing();
-    /// The process-wide logger, created on first use.
+    /// The process-wide logger, created on first use. Not for the loaders that run while it is
+    /// built: called from that thread, it reports the fault on standard error and aborts.
     static FilteredLogger::Logger& Instance();
 };
 

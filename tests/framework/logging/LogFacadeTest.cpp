@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/logging/Logger.h"
+#include "framework/logging/LoggerOutputInitializer.h"
 #include "tests/framework/logging/LoggerTestSupport.h"
 
 using namespace Talvik::FilteredLogger;
@@ -127,6 +128,49 @@ INSTANTIATE_TEST_SUITE_P(
                         "Output config 'TestConfig' contains duplicate categories:", "Talvik", true},
         WarningSiteCase{"DuplicatesFollowARuleOnTheCaller", &Studio::Setup::Loader::AddWithDuplicates,
                         "Output config 'TestConfig' contains duplicate categories:", "Studio.Setup", false}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// A loader that breaks the rule that loaders must not use the facade, from its constructor or its Load().
+template <bool FromConstructor>
+class InstanceAskingLoader : public ILoggerOutputConfigLoader {
+public:
+    InstanceAskingLoader() {
+        if (FromConstructor) (void)Log::Instance();
+    }
+    int AddChangedHandler(ChangedHandler) override { return 1; }
+    void RemoveChangedHandler(int) override {}
+    bool AutogenerateCategories() const override { return false; }
+    ConfigPtr Load() override {
+        (void)Log::Instance();
+        return nullptr;
+    }
+};
+
+struct InstanceDeathCase {
+    const char* name;
+    void (*registerLoader)();
+};
+
+class LogFacadeDeathTest : public ::testing::TestWithParam<InstanceDeathCase> {};
+
+// Each death runs in a fresh process (threadsafe style), where the first entry builds the logger.
+TEST_P(LogFacadeDeathTest, InstanceAskedWhileTheLoggerIsBuiltStopsWithAClearMessage) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            GetParam().registerLoader();
+            Log::Info("first entry");
+        },
+        "Log::Instance\\(\\) was called while this thread builds the logger");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Logger, LogFacadeDeathTest,
+    ::testing::Values(
+        InstanceDeathCase{"FromALoadersConstructor",
+                          [] { LoggerOutputInitializer::RegisterLoaderKind<InstanceAskingLoader<true>>(); }},
+        InstanceDeathCase{"FromALoadersLoad",
+                          [] { LoggerOutputInitializer::RegisterLoaderKind<InstanceAskingLoader<false>>(); }}),
     [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "framework/logging/LoggerConfigurator.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -177,5 +179,48 @@ TEST_F(LoggerConfiguratorTest, TheLoggerSwapsTheOldConfigForTheNewOneOnAChange) 
     ASSERT_EQ(started.OutputConfigurations().size(), 2u);  // no longer disabling: the engine console is back
     EXPECT_EQ(started.OutputConfigurations()[0].get(), &started.BuiltInOutputConfiguration());
 }
+
+// What the logger holds from the configurator, as one line.
+std::string Summary(const Logger& logger) {
+    std::string out = "configs=" + std::to_string(logger.OutputConfigurations().size());
+    for (const auto& oc : logger.OutputConfigurations())
+        if (auto* c = dynamic_cast<const LoggerConfiguratorOutputConfig*>(oc->config.get()))
+            out += " output=" + std::string(c->OutputProviderType().name) +
+                   " filter=" + std::to_string(static_cast<int>(c->TypeFilter()));
+    return out + (logger.AutogenerateCategories() ? " autogenerate" : "");
+}
+
+struct LateNodeCase {
+    const char* name;
+    const char* atStart;  // null: no file
+};
+
+void PrintTo(const LateNodeCase& c, std::ostream* os) { *os << c.name; }
+
+class LoggerConfiguratorLateNode : public LoggerConfiguratorTest, public ::testing::WithParamInterface<LateNodeCase> {};
+
+// A node that was never handed out exists only in a fresh process, so the story runs in one.
+TEST_P(LoggerConfiguratorLateNode, IsAppliedWhenALaterReloadBringsAGoodOne) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const LateNodeCase& c = GetParam();
+    EXPECT_EXIT(
+        {
+            if (c.atStart) WriteNode(std::string(c.atStart));
+            Logger& started = StartLogger();
+            std::string story = "start: " + Summary(started);
+            WriteNode(Node(Filter("ConsoleOutput", 6, true)));
+            story += "; reload: " + Summary(started);
+            logger.reset();
+            std::fprintf(stderr, "%s\n", story.c_str());
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0),
+        "start: configs=1; reload: configs=1 output=ConsoleOutput filter=6 autogenerate");
+}
+
+INSTANTIATE_TEST_SUITE_P(Logger, LoggerConfiguratorLateNode,
+                         ::testing::Values(LateNodeCase{"Absent", nullptr},
+                                           LateNodeCase{"Unreadable", R"({"releaseFilter": {"typeFilter": "all"}})"}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -68,6 +68,7 @@ namespace Talvik::CrossPromo {
 struct Queue {
     [[gnu::noinline]] static void Fetch(int i) { Log::Info("[CP] fetching"), benchmark::DoNotOptimize(i); }
     [[gnu::noinline]] static void FetchFormat(int i) { Log::InfoFormat("[CP] fetching {0} of {1}", i, "queue"); }
+    [[gnu::noinline]] static void AskFirst(int i) { benchmark::DoNotOptimize(Log::CanDisplayLog(Severity::Info) + i); }
 };
 }  // namespace Talvik::CrossPromo
 
@@ -98,8 +99,11 @@ static void BM_AcceptedInfoIntoDiscardingOutput(benchmark::State& s) { Run<&Talv
 static void BM_AcceptedInfoFormatIntoDiscardingOutput(benchmark::State& s) {
     Run<&Talvik::Assets::Cache::LoadFormat>(s);
 }
+// The check that callers make before building an expensive message, for a suppressed entry.
+static void BM_CanDisplayLogSuppressed(benchmark::State& s) { Run<&Talvik::CrossPromo::Queue::AskFirst>(s); }
 BENCHMARK(BM_SuppressedInfo);
 BENCHMARK(BM_SuppressedInfoFormat);
+BENCHMARK(BM_CanDisplayLogSuppressed);
 BENCHMARK(BM_AcceptedInfoIntoDiscardingOutput);
 BENCHMARK(BM_AcceptedInfoFormatIntoDiscardingOutput);
 

@@ -1,6 +1,8 @@
 #include "framework/logging/Log.h"
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 
 #include "framework/logging/EngineOutput.h"
@@ -95,12 +97,12 @@ bool Log::CanDisplayLog(const FilteredLogger::ILoggerOutputConfig& config, Prior
     return !logger || logger->CanDisplayLog(config, priority, severity, site);
 }
 
-void Log::AddConfig(std::shared_ptr<const FilteredLogger::ILoggerOutputConfig> config) {
-    if (Logger* logger = TryInstance()) logger->AddConfig(std::move(config));
+void Log::AddConfig(std::shared_ptr<const FilteredLogger::ILoggerOutputConfig> config, const Site& site) {
+    if (Logger* logger = TryInstance()) logger->AddConfig(std::move(config), site);
 }
 
-void Log::RemoveConfig(const FilteredLogger::ILoggerOutputConfig& config) {
-    if (Logger* logger = TryInstance()) logger->RemoveConfig(config);
+void Log::RemoveConfig(const FilteredLogger::ILoggerOutputConfig& config, const Site& site) {
+    if (Logger* logger = TryInstance()) logger->RemoveConfig(config, site);
 }
 
 bool Log::AutogenerateCategories() {
@@ -114,6 +116,13 @@ void Log::SetAutogenerateCategories(bool value) {
 
 bool Log::IsCreated() { return instance.load(std::memory_order_acquire) != nullptr; }
 bool Log::IsConstructing() { return constructing.load(); }
-FilteredLogger::Logger& Log::Instance() { return *TryInstance(); }
+FilteredLogger::Logger& Log::Instance() {
+    if (Logger* logger = TryInstance()) return *logger;
+    // A loader asked for the logger that it is helping to build: there is none to give yet.
+    std::fputs("Log::Instance() was called while this thread builds the logger (from one of its config "
+               "loaders); loaders must not use the logging facade.\n",
+               stderr);
+    std::abort();
+}
 
 }  // namespace Talvik

@@ -189,8 +189,10 @@ public:
     static bool CanDisplayLog(const FilteredLogger::ILoggerOutputConfig& config, Priority priority,
                               Severity severity, Site site = Site::current());
 
-    static void AddConfig(std::shared_ptr<const FilteredLogger::ILoggerOutputConfig> config);
-    static void RemoveConfig(const FilteredLogger::ILoggerOutputConfig& config);
+    /// The logger's warnings about `config` are categorised under the caller.
+    static void AddConfig(std::shared_ptr<const FilteredLogger::ILoggerOutputConfig> config,
+                          const Site& site = Site::current());
+    static void RemoveConfig(const FilteredLogger::ILoggerOutputConfig& config, const Site& site = Site::current());
     static bool AutogenerateCategories();
     static void SetAutogenerateCategories(bool value);
 
@@ -199,7 +201,8 @@ public:
     /// True while the logger is being constructed (its loaders run); entries logged then go to the
     /// engine console unfiltered instead of re-entering the construction.
     static bool IsConstructing();
-    /// The process-wide logger, created on first use.
+    /// The process-wide logger, created on first use. Not for the loaders that run while it is
+    /// built: called from that thread, it reports the fault on standard error and aborts.
     static FilteredLogger::Logger& Instance();
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <concepts>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -13,7 +14,7 @@ class LogArg {
 public:
     LogArg() = default;
     template <std::integral T>
-    LogArg(T value) : value_(Widen(value)) {}  // NOLINT: implicit by design
+    LogArg(T value) : value_(Widen(value)), bytes_(sizeof(T)) {}  // NOLINT: implicit by design
     template <std::floating_point T>
     LogArg(T value) : value_(Widen(value)) {}  // NOLINT
     template <class E>
@@ -39,6 +40,7 @@ private:
     }
 
     Value value_;
+    std::uint8_t bytes_ = 0;  ///< an integer's own width, which hexadecimal text shows
 };
 
 }  // namespace Talvik::FilteredLogger

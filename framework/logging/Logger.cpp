@@ -4,6 +4,7 @@
 
 #include "framework/logging/CallerCategories.h"
 #include "framework/logging/DefaultOutputConfig.h"
+#include "framework/logging/LoggerOutputInitializer.h"
 
 namespace Talvik::FilteredLogger {
 
@@ -35,8 +36,10 @@ std::size_t PartCount(const std::string& category) {
 Logger::Logger(Loaders loaders) : loaders_(std::move(loaders)) {
     auto builtInConfig = std::make_shared<DefaultOutputConfig>();
     builtIn_ = std::make_shared<const OutputConfiguration>(
-        OutputConfiguration{builtInConfig, OutputFor(builtInConfig->OutputProviderType()), {}});
-    outputConfigurations_.push_back(builtIn_);
+        OutputConfiguration{builtInConfig, std::shared_ptr<ILoggerOutput>(builtInConfig->OutputProviderType().create()), {}});
+    Snapshot first;
+    first.list.push_back(builtIn_);
+    Publish(std::move(first));
     RunLoaders();
 }
 
@@ -47,16 +50,13 @@ Logger::~Logger() {
 // ---- loaders ----
 
 void Logger::RunLoaders() {
-    if (loaders_.empty()) {
-        autogenerateCategories_ = true;
-        return;
-    }
+    if (loaders_.empty()) return SetAutogenerateCategories(true);
     bool autogenerate = false;
     for (auto& loader : loaders_) {
         loaderHandlerIds_.push_back(loader->AddChangedHandler(
             [this](ConfigPtr newOutput, ConfigPtr oldOutput) { OnLoaderChanged(newOutput, oldOutput); }));
         if (ConfigPtr config = loader->Load()) {
-            AddConfig(config);
+            LoggerOutputInitializer::AddLoaderConfig(*this, config);
             autogenerate = autogenerate || loader->AutogenerateCategories();
         }
     }
@@ -64,8 +64,9 @@ void Logger::RunLoaders() {
 }
 
 void Logger::OnLoaderChanged(ConfigPtr newOutput, ConfigPtr oldOutput) {
-    if (oldOutput) RemoveConfig(*oldOutput);
-    if (newOutput) AddConfig(newOutput);
+    std::lock_guard lock(changing_);
+    if (oldOutput) LoggerOutputInitializer::RemoveLoaderConfig(*this, *oldOutput);
+    if (newOutput) LoggerOutputInitializer::AddLoaderConfig(*this, newOutput);
     bool autogenerate = false;
     for (auto& loader : loaders_) autogenerate = autogenerate || loader->AutogenerateCategories();
     SetAutogenerateCategories(autogenerate);
@@ -73,59 +74,70 @@ void Logger::OnLoaderChanged(ConfigPtr newOutput, ConfigPtr oldOutput) {
 
 // ---- registration ----
 
+void Logger::Publish(Snapshot next) {
+    const Snapshot* previous = snapshot_.load(std::memory_order_relaxed);
+    next.generation = previous ? previous->generation + 1 : 1;
+    snapshots_.push_back(std::make_unique<const Snapshot>(std::move(next)));
+    snapshot_.store(snapshots_.back().get(), std::memory_order_release);
+    generation_.store(snapshots_.back()->generation, std::memory_order_release);
+}
+
 void Logger::AddConfig(ConfigPtr config, const Site& site) {
     if (!config) return;
+    std::lock_guard lock(changing_);
     std::optional<OutputConfiguration> made = ProcessConfig(config, site);
     if (!made) return;
-    if (config->DisableBuiltInOutput()) std::erase(outputConfigurations_, builtIn_);
-    outputConfigurations_.push_back(std::make_shared<const OutputConfiguration>(std::move(*made)));
-    UpdateDefault();
-    ConfigurationChanged();
+    Snapshot next = Current();  // taken after the warnings, which an output may have answered with a change
+    if (config->DisableBuiltInOutput()) std::erase(next.list, builtIn_);
+    next.list.push_back(std::make_shared<const OutputConfiguration>(std::move(*made)));
+    UpdateDefault(next);
+    Publish(std::move(next));
 }
 
 void Logger::RemoveConfig(const ILoggerOutputConfig& config, const Site&) {
-    const auto* found = Find(config);
+    std::lock_guard lock(changing_);
+    Snapshot next = Current();
+    const auto* found = Find(next, config);
     if (!found) return;
     std::shared_ptr<const OutputConfiguration> removed = *found;
-    std::erase(outputConfigurations_, removed);
-    bool anyDisables = std::any_of(outputConfigurations_.begin(), outputConfigurations_.end(),
+    std::erase(next.list, removed);
+    bool anyDisables = std::any_of(next.list.begin(), next.list.end(),
                                    [](const auto& oc) { return oc->config->DisableBuiltInOutput(); });
-    bool builtInListed = std::find(outputConfigurations_.begin(), outputConfigurations_.end(), builtIn_) !=
-                         outputConfigurations_.end();
-    if (removed->config->DisableBuiltInOutput() && !anyDisables && !builtInListed)
-        outputConfigurations_.push_back(builtIn_);
-    UpdateDefault();
-    ConfigurationChanged();
+    bool builtInListed = std::find(next.list.begin(), next.list.end(), builtIn_) != next.list.end();
+    if (removed->config->DisableBuiltInOutput() && !anyDisables && !builtInListed) next.list.push_back(builtIn_);
+    UpdateDefault(next);
+    Publish(std::move(next));
 }
 
 void Logger::SetAutogenerateCategories(bool value) {
-    if (autogenerateCategories_ == value) return;
-    autogenerateCategories_ = value;
-    ConfigurationChanged();
+    std::lock_guard lock(changing_);
+    if (Current().autogenerateCategories == value) return;
+    Snapshot next = Current();
+    next.autogenerateCategories = value;
+    Publish(std::move(next));
 }
 
-void Logger::ConfigurationChanged() { generation_.fetch_add(1, std::memory_order_release); }
-
-void Logger::UpdateDefault() {
-    auto disabling = std::find_if(outputConfigurations_.begin(), outputConfigurations_.end(),
+void Logger::UpdateDefault(Snapshot& next) const {
+    auto disabling = std::find_if(next.list.begin(), next.list.end(),
                                   [](const auto& oc) { return oc->config->DisableBuiltInOutput(); });
-    default_ = disabling != outputConfigurations_.end() ? *disabling : builtIn_;
+    next.defaultConfiguration = disabling != next.list.end() ? *disabling : builtIn_;
 }
 
-const std::shared_ptr<const Logger::OutputConfiguration>* Logger::Find(const ILoggerOutputConfig& config) const {
-    for (const auto& oc : outputConfigurations_)
+const std::shared_ptr<const Logger::OutputConfiguration>* Logger::Find(const Snapshot& snapshot,
+                                                                       const ILoggerOutputConfig& config) {
+    for (const auto& oc : snapshot.list)
         if (oc->config.get() == &config) return &oc;
     return nullptr;
 }
 
 std::shared_ptr<ILoggerOutput> Logger::OutputFor(const OutputKind& kind) const {
-    for (const auto& oc : outputConfigurations_)
+    for (const auto& oc : Current().list)
         if (&oc->config->OutputProviderType() == &kind && oc->output) return oc->output;
     return std::shared_ptr<ILoggerOutput>(kind.create());
 }
 
 std::optional<Logger::OutputConfiguration> Logger::ProcessConfig(ConfigPtr config, const Site& site) {
-    if (Find(*config)) {
+    if (Find(Current(), *config)) {
         Log("You are trying to load already loaded config.", DefaultPriority, Severity::Warning, nullptr, site);
         return std::nullopt;
     }
@@ -163,9 +175,9 @@ void Logger::WarnAboutDuplicates(const ILoggerOutputConfig& config, const std::v
 // ---- filtering ----
 
 std::uint64_t Logger::Threshold(const OutputConfiguration& oc, Severity severity,
-                                std::span<const std::string> categories) const {
+                                std::span<const std::string> categories) {
     if (!Overlaps(severity, oc.config->TypeFilter())) return SiteDecision::Never;
-    if (oc.sortedCategories.empty() || !autogenerateCategories_ || categories.empty()) return 0;
+    if (oc.sortedCategories.empty() || categories.empty()) return 0;
     for (const CategoryConfig& rule : oc.sortedCategories) {
         if (std::find(categories.begin(), categories.end(), rule.category) == categories.end()) continue;
         return Overlaps(severity, rule.logTypeFilter) ? rule.minimumPriority : SiteDecision::Never;
@@ -173,10 +185,11 @@ std::uint64_t Logger::Threshold(const OutputConfiguration& oc, Severity severity
     return 0;
 }
 
-SiteDecision Logger::Decide(std::span<const std::string> categories) const {
+SiteDecision Logger::Decide(const Snapshot& snapshot, std::span<const std::string> categories) {
+    if (!snapshot.autogenerateCategories) categories = {};
     SiteDecision d;
-    d.generation = generation_.load(std::memory_order_acquire);
-    for (const auto& oc : outputConfigurations_) {
+    d.generation = snapshot.generation;
+    for (const auto& oc : snapshot.list) {
         auto& row = d.perOutput.emplace_back();
         for (int bit = 0; bit < 3; ++bit) {
             row[bit] = Threshold(*oc, static_cast<Severity>(1 << bit), categories);
@@ -186,13 +199,13 @@ SiteDecision Logger::Decide(std::span<const std::string> categories) const {
     return d;
 }
 
-const SiteDecision* Logger::DecisionFor(const Site& site) {
+const SiteDecision* Logger::DecisionFor(const Snapshot& snapshot, const Site& site) {
     CallSite* cs = sites_.Find(site.function_name());
     if (!cs) cs = sites_.FindOrAdd(site.function_name());
     if (!cs) return nullptr;
     const SiteDecision* d = cs->decision.load(std::memory_order_acquire);
-    if (d && d->generation == generation_.load(std::memory_order_acquire)) return d;
-    return &sites_.Publish(*cs, Decide(cs->categories));
+    if (d && d->generation == snapshot.generation) return d;
+    return &sites_.Publish(*cs, Decide(snapshot, cs->categories));
 }
 
 std::span<const std::string> Logger::CachedCategories(const Site& site, std::vector<std::string>& scratch) {
@@ -203,6 +216,12 @@ std::span<const std::string> Logger::CachedCategories(const Site& site, std::vec
     return scratch;
 }
 
+std::span<const std::string> Logger::RuleCategories(const Snapshot& snapshot, const Site& site,
+                                                    std::vector<std::string>& scratch) {
+    if (!snapshot.autogenerateCategories) return {};
+    return CachedCategories(site, scratch);
+}
+
 std::vector<std::string> Logger::CategoriesOf(const Site& site) {
     std::vector<std::string> scratch;
     std::span<const std::string> categories = CachedCategories(site, scratch);
@@ -210,44 +229,91 @@ std::vector<std::string> Logger::CategoriesOf(const Site& site) {
 }
 
 bool Logger::CanDisplayLog(Priority priority, Severity severity, const Site& site) {
-    if (!default_) return true;
-    std::vector<std::string> scratch;
-    return priority >= Threshold(*default_, severity, CachedCategories(site, scratch));
+    const Snapshot& snapshot = Current();
+    if (!snapshot.defaultConfiguration) return true;
+    return Passes(snapshot, *snapshot.defaultConfiguration, priority, severity, site);
 }
 
 bool Logger::CanDisplayLog(const ILoggerOutputConfig& config, Priority priority, Severity severity,
                            const Site& site) {
-    const auto* found = Find(config);
+    const Snapshot& snapshot = Current();
+    const auto* found = Find(snapshot, config);
     if (!found) return true;
-    std::vector<std::string> scratch;
-    return priority >= Threshold(**found, severity, CachedCategories(site, scratch));
+    return Passes(snapshot, **found, priority, severity, site);
+}
+
+bool Logger::CanDisplayLog(Priority priority, Severity severity, std::vector<std::string>& categories,
+                           const Site& site) {
+    const Snapshot& snapshot = Current();
+    if (!snapshot.defaultConfiguration) return true;
+    return PassesWith(snapshot, *snapshot.defaultConfiguration, priority, severity, categories, site);
+}
+
+bool Logger::CanDisplayLog(const ILoggerOutputConfig& config, Priority priority, Severity severity,
+                           std::vector<std::string>& categories, const Site& site) {
+    const Snapshot& snapshot = Current();
+    const auto* found = Find(snapshot, config);
+    if (!found) return true;
+    return PassesWith(snapshot, **found, priority, severity, categories, site);
+}
+
+// Without categories of its own the entry is the caller's ordinary one, answered like it.
+bool Logger::PassesWith(const Snapshot& snapshot, const OutputConfiguration& oc, Priority priority,
+                        Severity severity, std::vector<std::string>& categories, const Site& site) {
+    const bool supplied = !categories.empty();
+    if (snapshot.autogenerateCategories && !oc.sortedCategories.empty()) {
+        std::vector<std::string> scratch;
+        for (const std::string& derived : CachedCategories(site, scratch))
+            if (std::find(categories.begin(), categories.end(), derived) == categories.end())
+                categories.push_back(derived);
+    }
+    if (!supplied) return Passes(snapshot, oc, priority, severity, site);
+    return priority >= Threshold(oc, severity, categories);
+}
+
+// Answered from the caller's decision, the one `Log` uses, so that the two agree; a filter of
+// several severities passes when one of them would.
+bool Logger::Passes(const Snapshot& snapshot, const OutputConfiguration& oc, Priority priority, Severity severity,
+                    const Site& site) {
+    auto listed = std::find_if(snapshot.list.begin(), snapshot.list.end(),
+                               [&](const auto& candidate) { return candidate.get() == &oc; });
+    const SiteDecision* d = listed == snapshot.list.end() ? nullptr : DecisionFor(snapshot, site);
+    if (!d) {
+        std::vector<std::string> scratch;
+        return priority >= Threshold(oc, severity, RuleCategories(snapshot, site, scratch));
+    }
+    const auto& row = d->perOutput[static_cast<std::size_t>(listed - snapshot.list.begin())];
+    std::uint64_t threshold = SiteDecision::Never;
+    for (int bit = 0; bit < 3; ++bit)
+        if (Overlaps(severity, static_cast<Severity>(1 << bit)))
+            threshold = std::min(threshold, row[static_cast<std::size_t>(bit)]);
+    return priority >= threshold;
 }
 
 // ---- writing ----
 
+// An entry goes to the outputs of the list it was decided on, also when an output or another
+// thread changes the configuration meanwhile.
 void Logger::Dispatch(const Message& message, Priority priority, Severity severity, const engine::Object* context,
                       const Site& site) {
+    const Snapshot& snapshot = Current();
     int bit = SingleBitIndex(severity);
-    const SiteDecision* d = bit < 0 ? nullptr : DecisionFor(site);
+    const SiteDecision* d = bit < 0 ? nullptr : DecisionFor(snapshot, site);
     if (!d) {
         std::vector<std::string> scratch;
-        return DispatchUncached(message, priority, severity, context, CachedCategories(site, scratch));
+        return DispatchUncached(snapshot, message, priority, severity, context,
+                                RuleCategories(snapshot, site, scratch));
     }
     auto b = static_cast<std::size_t>(bit);
     if (priority < d->anyOutput[b]) return;
-    // An output may reconfigure the logger while writing; the decision then no longer matches the list.
-    for (std::size_t i = 0; i < d->perOutput.size() && d->generation == generation_.load(std::memory_order_acquire);
-         ++i) {
-        if (priority < d->perOutput[i][b]) continue;
-        std::shared_ptr<ILoggerOutput> output = outputConfigurations_[i]->output;
-        message.WriteTo(*output, priority, severity, context);
-    }
+    for (std::size_t i = 0; i < d->perOutput.size(); ++i)
+        if (priority >= d->perOutput[i][b]) message.WriteTo(*snapshot.list[i]->output, priority, severity, context);
 }
 
-void Logger::DispatchUncached(const Message& message, Priority priority, Severity severity,
-                              const engine::Object* context, std::span<const std::string> categories) {
-    auto snapshot = outputConfigurations_;
-    for (const auto& oc : snapshot)
+void Logger::DispatchUncached(const Snapshot& snapshot, const Message& message, Priority priority,
+                              Severity severity, const engine::Object* context,
+                              std::span<const std::string> categories) {
+    for (const auto& oc : snapshot.list)
         if (priority >= Threshold(*oc, severity, categories))
             message.WriteTo(*oc->output, priority, severity, context);
 }

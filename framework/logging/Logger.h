@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <source_location>
 #include <span>
@@ -20,8 +21,8 @@
 namespace Talvik::FilteredLogger {
 
 /// Hands each entry to every output configuration that accepts it, by severity filter and the most
-/// specific category rule matching the caller. Configuration changes belong to one thread at a time
-/// (start-up, loader notifications); logging itself may come from any thread.
+/// specific category rule matching the caller. Logging may come from any thread and takes no lock,
+/// also while another thread adds or removes configs; changes are serialised among themselves.
 class Logger {
 public:
     using Site = std::source_location;
@@ -67,50 +68,79 @@ public:
     /// Against the configuration made from `config`; yes when `config` is not registered.
     bool CanDisplayLog(const ILoggerOutputConfig& config, Priority priority, Severity severity,
                        const Site& site = Site::current());
+    /// The same for an entry with categories of its own: rules are matched against `categories`,
+    /// followed by the caller's derived ones, which are appended to it (while categories are
+    /// generated and the configuration has rules) unless it holds them already, so that one
+    /// vector serves several questions about the same entry.
+    bool CanDisplayLog(Priority priority, Severity severity, std::vector<std::string>& categories,
+                       const Site& site = Site::current());
+    bool CanDisplayLog(const ILoggerOutputConfig& config, Priority priority, Severity severity,
+                       std::vector<std::string>& categories, const Site& site = Site::current());
 
     void AddConfig(ConfigPtr config, const Site& site = Site::current());
     void RemoveConfig(const ILoggerOutputConfig& config, const Site& site = Site::current());
 
-    bool AutogenerateCategories() const { return autogenerateCategories_; }
+    bool AutogenerateCategories() const { return Current().autogenerateCategories; }
     void SetAutogenerateCategories(bool value);
 
+    /// The list as it is now; it stays readable, unchanged, after later changes replace it.
     const std::vector<std::shared_ptr<const OutputConfiguration>>& OutputConfigurations() const {
-        return outputConfigurations_;
+        return Current().list;
     }
-    const OutputConfiguration* DefaultOutputConfiguration() const { return default_.get(); }
+    const OutputConfiguration* DefaultOutputConfiguration() const { return Current().defaultConfiguration.get(); }
     const OutputConfiguration& BuiltInOutputConfiguration() const { return *builtIn_; }
     /// The categories derived for the function of `site` (empty when none could be derived).
     std::vector<std::string> CategoriesOf(const Site& site = Site::current());
 
 private:
     struct Message;
+    /// What entries are decided against. Never edited once published: a change publishes a copy.
+    struct Snapshot {
+        std::uint64_t generation = 0;
+        std::vector<std::shared_ptr<const OutputConfiguration>> list;
+        std::shared_ptr<const OutputConfiguration> defaultConfiguration;
+        bool autogenerateCategories = false;
+    };
+
+    const Snapshot& Current() const { return *snapshot_.load(std::memory_order_acquire); }
+    void Publish(Snapshot next);
 
     void Dispatch(const Message& message, Priority priority, Severity severity, const engine::Object* context,
                   const Site& site);
-    void DispatchUncached(const Message& message, Priority priority, Severity severity,
+    void DispatchUncached(const Snapshot& snapshot, const Message& message, Priority priority, Severity severity,
                           const engine::Object* context, std::span<const std::string> categories);
-    const SiteDecision* DecisionFor(const Site& site);
-    SiteDecision Decide(std::span<const std::string> categories) const;
-    std::uint64_t Threshold(const OutputConfiguration& oc, Severity severity,
-                            std::span<const std::string> categories) const;
+    const SiteDecision* DecisionFor(const Snapshot& snapshot, const Site& site);
+    static SiteDecision Decide(const Snapshot& snapshot, std::span<const std::string> categories);
+    static std::uint64_t Threshold(const OutputConfiguration& oc, Severity severity,
+                                   std::span<const std::string> categories);
+    bool Passes(const Snapshot& snapshot, const OutputConfiguration& oc, Priority priority, Severity severity,
+                const Site& site);
+    bool PassesWith(const Snapshot& snapshot, const OutputConfiguration& oc, Priority priority, Severity severity,
+                    std::vector<std::string>& categories, const Site& site);
     std::span<const std::string> CachedCategories(const Site& site, std::vector<std::string>& scratch);
+    /// The categories that rules are matched against: none while they are not generated.
+    std::span<const std::string> RuleCategories(const Snapshot& snapshot, const Site& site,
+                                                std::vector<std::string>& scratch);
 
     std::optional<OutputConfiguration> ProcessConfig(ConfigPtr config, const Site& site);
     void WarnAboutDuplicates(const ILoggerOutputConfig& config, const std::vector<CategoryConfig>& sorted,
                              const Site& site);
     std::shared_ptr<ILoggerOutput> OutputFor(const OutputKind& kind) const;
-    const std::shared_ptr<const OutputConfiguration>* Find(const ILoggerOutputConfig& config) const;
-    void UpdateDefault();
-    void ConfigurationChanged();
+    static const std::shared_ptr<const OutputConfiguration>* Find(const Snapshot& snapshot,
+                                                                  const ILoggerOutputConfig& config);
+    void UpdateDefault(Snapshot& next) const;
 
     void RunLoaders();
     void OnLoaderChanged(ConfigPtr newOutput, ConfigPtr oldOutput);
 
-    std::vector<std::shared_ptr<const OutputConfiguration>> outputConfigurations_;
     std::shared_ptr<const OutputConfiguration> builtIn_;
-    std::shared_ptr<const OutputConfiguration> default_;
-    bool autogenerateCategories_ = false;
-    std::atomic<std::uint64_t> generation_{1};
+    std::atomic<const Snapshot*> snapshot_{nullptr};
+    std::atomic<std::uint64_t> generation_{0};  ///< of `snapshot_`; all that a suppressed entry reads
+    // Every snapshot published, kept like replaced decisions so that a reader never sees freed
+    // memory; changes are rare (start-up and loader notifications).
+    std::vector<std::unique_ptr<const Snapshot>> snapshots_;
+    // Recursive: an output may change the configuration while writing a warning logged by a change.
+    std::recursive_mutex changing_;
     CallSiteCache sites_;
     Loaders loaders_;
     std::vector<int> loaderHandlerIds_;

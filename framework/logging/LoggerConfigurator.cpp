@@ -47,15 +47,25 @@ ILoggerOutputConfigLoader::ConfigPtr LoggerConfigurator::Build(const LoggerConfi
 
 ILoggerOutputConfigLoader::ConfigPtr LoggerConfigurator::Load() {
     if (!node_) {
-        node_ = Core::Config().Get<LoggerConfiguratorConfigNode>();
-        if (!node_) return nullptr;
-        nodeHandler_ = node_->UpdatedExternally.Add([this] { OnNodeUpdated(); });
+        Configuration& configuration = Core::Config();
+        node_ = configuration.Get<LoggerConfiguratorConfigNode>();
+        nodeRead_ = node_ != nullptr;
+        if (!nodeRead_) {
+            // The configuration refreshes only the nodes it has handed out. One that is absent or
+            // unreadable now is taken from an empty object, so that a reload that brings a good
+            // one raises its update and gets applied.
+            configuration.SetRaw(LoggerConfiguratorConfigNode::DefaultKey, nlohmann::json::object());
+            node_ = configuration.Get<LoggerConfiguratorConfigNode>();
+        }
+        if (node_) nodeHandler_ = node_->UpdatedExternally.Add([this] { OnNodeUpdated(); });
     }
+    if (!nodeRead_) return nullptr;
     current_ = Build(*node_);
     return current_;
 }
 
 void LoggerConfigurator::OnNodeUpdated() {
+    nodeRead_ = true;
     ConfigPtr old = current_;
     current_ = Build(*node_);
     auto handlers = handlers_;

@@ -10,7 +10,8 @@
 namespace Talvik::FilteredLogger {
 
 /// The program's loader kind: builds an output configuration from the "logger" node of the
-/// framework configuration (release settings) and reports a replacement when the node is reloaded.
+/// framework configuration (release settings) and reports a replacement when the node is reloaded,
+/// also when the node was absent or unreadable at start-up.
 class LoggerConfigurator : public ILoggerOutputConfigLoader {
 public:
     LoggerConfigurator() = default;
@@ -31,6 +32,7 @@ private:
     void OnNodeUpdated();
 
     LoggerConfiguratorConfigNode* node_ = nullptr;
+    bool nodeRead_ = false;  ///< false while the node holds only defaults, standing in for a missing one
     int nodeHandler_ = 0;
     ConfigPtr current_;
     bool autogenerate_ = false;

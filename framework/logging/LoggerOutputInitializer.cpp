@@ -52,4 +52,12 @@ Logger::Loaders LoggerOutputInitializer::CreateLoaders() {
     return loaders;
 }
 
+void LoggerOutputInitializer::AddLoaderConfig(Logger& logger, Logger::ConfigPtr config) {
+    logger.AddConfig(std::move(config));
+}
+
+void LoggerOutputInitializer::RemoveLoaderConfig(Logger& logger, const ILoggerOutputConfig& config) {
+    logger.RemoveConfig(config);
+}
+
 }  // namespace Talvik::FilteredLogger

@@ -24,6 +24,11 @@ public:
 
     /// One loader per registered kind, in registration order; a kind that fails to build is skipped.
     static Logger::Loaders CreateLoaders();
+
+    /// Registers or removes a loader's config, at start-up or on a loader's change. The logger's
+    /// warnings about it are categorised under this type: the first caller outside the logger.
+    static void AddLoaderConfig(Logger& logger, Logger::ConfigPtr config);
+    static void RemoveLoaderConfig(Logger& logger, const ILoggerOutputConfig& config);
 };
 
 }  // namespace Talvik::FilteredLogger

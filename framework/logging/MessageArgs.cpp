@@ -13,7 +13,14 @@ struct Placeholder {
     std::size_t length = 0;  // from '{' to '}' inclusive
 };
 
+std::string_view Trimmed(std::string_view s, bool front) {
+    while (front && !s.empty() && s.front() == ' ') s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return s;
+}
+
 // Parses "{index[,alignment][:pattern]}" at the start of `s`; none when it is not a placeholder.
+// Blanks may follow the index, the comma and the alignment, as in standard composite formatting.
 std::optional<Placeholder> ParsePlaceholder(std::string_view s) {
     auto close = s.find('}');
     if (close == std::string_view::npos) return std::nullopt;
@@ -23,11 +30,11 @@ std::optional<Placeholder> ParsePlaceholder(std::string_view s) {
     auto colon = body.find(':');
     if (colon != std::string_view::npos) p.pattern = body.substr(colon + 1), body = body.substr(0, colon);
     auto comma = body.find(',');
-    std::string_view index = body.substr(0, comma);
+    std::string_view index = Trimmed(body.substr(0, comma), false);
     auto [end, error] = std::from_chars(index.data(), index.data() + index.size(), p.index);
     if (index.empty() || error != std::errc{} || end != index.data() + index.size()) return std::nullopt;
     if (comma != std::string_view::npos) {
-        std::string_view align = body.substr(comma + 1);
+        std::string_view align = Trimmed(body.substr(comma + 1), true);
         auto [alignEnd, alignError] = std::from_chars(align.data(), align.data() + align.size(), p.alignment);
         if (align.empty() || alignError != std::errc{} || alignEnd != align.data() + align.size())
             return std::nullopt;

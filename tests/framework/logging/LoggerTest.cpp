@@ -1,5 +1,8 @@
 #include "framework/logging/Logger.h"
 
+#include <algorithm>
+#include <source_location>
+
 #include <gtest/gtest.h>
 
 #include "framework/logging/DefaultOutputConfig.h"
@@ -24,6 +27,16 @@ struct Panel {
     static void Show(Logger& logger, Severity severity, Priority priority) { logger.Log("panel", priority, severity); }
 };
 }  // namespace Elsewhere::Game
+namespace Talvik::Ads {
+struct RewardedPlacement {
+    static bool Offer(Logger& logger, std::vector<std::string>& categories) {
+        return logger.CanDisplayLog(0, Severity::Info, categories);
+    }
+    static bool OfferTo(Logger& logger, const ILoggerOutputConfig& config, std::vector<std::string>& categories) {
+        return logger.CanDisplayLog(config, 0, Severity::Info, categories);
+    }
+};
+}  // namespace Talvik::Ads
 struct HealthSliderController {
     static void Initialize(Logger& logger, Severity severity, Priority priority) {
         logger.Log("slider", priority, severity);
@@ -239,6 +252,113 @@ TEST_F(LoggerTest, CanDisplayLogAnswersForTheDefaultOrANamedConfiguration) {
     EXPECT_TRUE(logger.CanDisplayLog(unregistered, 0, Severity::Info));
 }
 
+struct Answer {
+    bool delivered;
+    bool canDisplay;
+};
+
+// Logs and asks from one call site: whether the asked config's output got the entry, and the answer.
+Answer LogAndAsk(Logger& logger, const ILoggerOutputConfig* named, const ILoggerOutput* askedOutput) {
+    const auto site = std::source_location::current();
+    auto before = std::count_if(CaptureOutput::Lines().begin(), CaptureOutput::Lines().end(),
+                                [&](const Line& l) { return l.output == askedOutput; });
+    logger.Log("entry", 0, Severity::Info, nullptr, site);
+    auto after = std::count_if(CaptureOutput::Lines().begin(), CaptureOutput::Lines().end(),
+                               [&](const Line& l) { return l.output == askedOutput; });
+    bool can = named ? logger.CanDisplayLog(*named, 0, Severity::Info, site) : logger.CanDisplayLog(0, Severity::Info, site);
+    return {after > before, can};
+}
+
+class CanDisplayLogAgreement : public LoggerTest, public ::testing::WithParamInterface<bool> {};
+
+// A config whose filter changes in place is read again at the next change of the configurations;
+// until then both answers come from the same decision.
+TEST_P(CanDisplayLogAgreement, AgreesWithWhatLogDeliversFromTheSameCaller) {
+    const bool askNamed = GetParam();
+    Logger logger;
+    auto asked = MakeConfig({}, !askNamed);
+    asked->kind = &OutputKind::Of<OtherCaptureOutput>();
+    if (askNamed) logger.AddConfig(MakeConfig({}, true));  // the default is another config
+    logger.AddConfig(asked);
+    const ILoggerOutput* askedOutput = logger.OutputConfigurations().back()->output.get();
+    const ILoggerOutputConfig* named = askNamed ? asked.get() : nullptr;
+
+    Answer first = LogAndAsk(logger, named, askedOutput);
+    EXPECT_TRUE(first.delivered);
+    EXPECT_TRUE(first.canDisplay);
+
+    asked->typeFilter = Severity::Warning | Severity::Error;
+    Answer unnoticed = LogAndAsk(logger, named, askedOutput);
+    EXPECT_EQ(unnoticed.canDisplay, unnoticed.delivered);
+
+    logger.SetAutogenerateCategories(!logger.AutogenerateCategories());
+    Answer afterChange = LogAndAsk(logger, named, askedOutput);
+    EXPECT_FALSE(afterChange.delivered);
+    EXPECT_FALSE(afterChange.canDisplay);
+}
+
+INSTANTIATE_TEST_SUITE_P(Logger, CanDisplayLogAgreement, ::testing::Values(false, true),
+                         [](const auto& p) { return p.param ? "NamedConfiguration" : "DefaultConfiguration"; });
+
+using Strings = std::vector<std::string>;
+const Strings kOfferCategories{"Talvik", "Talvik.Ads", "Talvik.Ads.RewardedPlacement",
+                               "Talvik.Ads.RewardedPlacement.Offer"};
+
+Strings Concat(Strings a, const Strings& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+struct SuppliedCase {
+    const char* name;
+    Strings supplied;
+    bool autogenerate;
+    bool passes;
+    Strings afterwards;
+};
+
+class SuppliedCategories : public LoggerTest, public ::testing::WithParamInterface<SuppliedCase> {};
+
+// Rules: Campaign.Quiet nothing; Campaign everything; Talvik errors only (after Campaign: equal depth
+// keeps the configured order).
+TEST_P(SuppliedCategories, AreMatchedBeforeTheDerivedOnesWhichAreAppended) {
+    const SuppliedCase& c = GetParam();
+    Logger logger;
+    logger.AddConfig(MakeConfig({Rule("Campaign"), Rule("Talvik", Severity::Error), Rule("Campaign.Quiet", Severity::None)},
+                                true));
+    logger.SetAutogenerateCategories(c.autogenerate);
+    Strings categories = c.supplied;
+    EXPECT_EQ(Talvik::Ads::RewardedPlacement::Offer(logger, categories), c.passes);
+    EXPECT_EQ(categories, c.afterwards);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Logger, SuppliedCategories,
+    ::testing::Values(
+        SuppliedCase{"NoneSuppliedDerivesTheCallers", {}, true, false, kOfferCategories},
+        SuppliedCase{"NoneSuppliedAndNotGeneratedPasses", {}, false, true, {}},
+        SuppliedCase{"SuppliedDeeperRuleWins", {"Campaign.Quiet"}, true, false,
+                     Concat({"Campaign.Quiet"}, kOfferCategories)},
+        SuppliedCase{"SuppliedRuleConfiguredFirstWins", {"Campaign"}, true, true, Concat({"Campaign"}, kOfferCategories)},
+        SuppliedCase{"SuppliedCountEvenWhenNotGenerated", {"Campaign.Quiet"}, false, false, {"Campaign.Quiet"}},
+        SuppliedCase{"AlreadyAppendedAreNotAddedTwice", Concat({"Campaign"}, kOfferCategories), true, true,
+                     Concat({"Campaign"}, kOfferCategories)}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(LoggerTest, SuppliedCategoriesAreMatchedAgainstANamedConfiguration) {
+    Logger logger;
+    auto named = MakeConfig({Rule("Campaign", Severity::None)});
+    logger.AddConfig(named);
+    Strings categories{"Campaign"};
+    EXPECT_FALSE(Talvik::Ads::RewardedPlacement::OfferTo(logger, *named, categories));
+    EXPECT_EQ(categories, (Strings{"Campaign", "Talvik", "Talvik.Ads", "Talvik.Ads.RewardedPlacement",
+                                   "Talvik.Ads.RewardedPlacement.OfferTo"}));
+    Strings none;
+    EXPECT_TRUE(Talvik::Ads::RewardedPlacement::OfferTo(logger, *named, none));
+    TestConfig unregistered;
+    EXPECT_TRUE(Talvik::Ads::RewardedPlacement::OfferTo(logger, unregistered, categories));
+}
+
 class FakeLoader : public ILoggerOutputConfigLoader {
 public:
     FakeLoader(ConfigPtr config, bool autogenerate) : config_(std::move(config)), autogenerate_(autogenerate) {}
@@ -279,6 +399,45 @@ TEST_F(LoggerTest, LoadersSupplyConfigsAndReplaceThemLater) {
     EXPECT_EQ(logger.OutputConfigurations()[1]->config, second);
     EXPECT_TRUE(logger.AutogenerateCategories());  // the OR over all loaders after a change
 }
+
+struct LoaderWarningCase {
+    const char* name;
+    bool replaceWithTheWatchedConfig;  // else with a config of duplicate categories
+    const char* warningStart;
+};
+
+class LoaderWarningSite : public LoggerTest, public ::testing::WithParamInterface<LoaderWarningCase> {};
+
+// Nothing is categorised under the logger's own type: a rule silencing it must not catch the
+// warnings about configs that a loader hands over.
+TEST_P(LoaderWarningSite, WarningsAboutALoadersConfigAreNotCategorisedUnderTheLogger) {
+    auto watched = MakeConfig({Rule("Talvik.FilteredLogger.Logger", Severity::None)});
+    watched->kind = &OutputKind::Of<OtherCaptureOutput>();
+    auto changing = std::make_unique<FakeLoader>(nullptr, true);
+    FakeLoader* raw = changing.get();
+    Logger::Loaders loaders;
+    loaders.push_back(std::make_unique<FakeLoader>(watched, true));
+    loaders.push_back(std::move(changing));
+    Logger logger(std::move(loaders));
+    const ILoggerOutput* watchedOutput = logger.OutputConfigurations().back()->output.get();
+
+    Logger::ConfigPtr next = GetParam().replaceWithTheWatchedConfig
+                         ? Logger::ConfigPtr(watched)
+                         : Logger::ConfigPtr(MakeConfig({Rule("Talvik"), Rule("Talvik")}));
+    raw->Replace(next, true);
+
+    auto reached = std::count_if(lines().begin(), lines().end(), [&](const Line& l) {
+        return l.output == watchedOutput && l.message.starts_with(GetParam().warningStart);
+    });
+    EXPECT_EQ(reached, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Logger, LoaderWarningSite,
+                         ::testing::Values(LoaderWarningCase{"AlreadyLoaded", true,
+                                                             "You are trying to load already loaded config."},
+                                           LoaderWarningCase{"DuplicateCategories", false,
+                                                             "Output config 'TestConfig' contains duplicate"}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(CategoryConfig, EvaluateSeverityFilterSetsOneBitPerFlag) {
     EXPECT_EQ(CategoryConfig::EvaluateSeverityFilter(true, false, true), Severity::Info | Severity::Error);

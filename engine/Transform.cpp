@@ -1,5 +1,6 @@
 #include "engine/Transform.h"
 
+#include "engine/Debug.h"
 #include "engine/GameObject.h"
 
 namespace engine {
@@ -51,6 +52,13 @@ void Transform::LookAt(Vector3 worldTarget) {
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+    if (newParent && newParent->IsChildOf(*this)) {
+        // The subtree would own itself: it would leave the scene and its world maths would never end.
+        Debug::LogError("Transform '" + owner_->name() + "' can't be parented under '" + newParent->owner_->name() +
+                            "' because that is the object itself or one of its children",
+                        owner_);
+        return;
+    }
     Vector3 worldPos = position();
     Quaternion worldRot = rotation();
     owner_->SetParentInternal(newParent ? &newParent->gameObject() : nullptr);

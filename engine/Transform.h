@@ -48,6 +48,7 @@ public:
 
     Transform* parent() const;
     /// Re-parents the object (null: to the scene root), keeping its world pose when asked.
+    /// Parenting under the object itself or one of its children is refused with an error.
     void SetParent(Transform* parent, bool worldPositionStays = true);
     int childCount() const;
     Transform& GetChild(int index) const;

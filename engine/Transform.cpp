@@ -35,15 +35,21 @@ Vector3 Transform::lossyScale() const {
     return p ? Vector3::Scale(p->lossyScale(), localScale_) : localScale_;
 }
 
+// Level by level (scale, then rotate, then translate): a non-uniform scale above a rotation
+// stretches along the ancestor's axes, which one combined scale and rotation cannot express.
 Vector3 Transform::TransformPoint(Vector3 local) const {
-    return position() + rotation() * Vector3::Scale(lossyScale(), local);
+    Vector3 p = local;
+    for (const Transform* t = this; t; t = t->parent()) {
+        p = t->localPosition_ + t->localRotation_ * Vector3::Scale(t->localScale_, p);
+    }
+    return p;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-    Vector3 s = lossyScale();
-    Vector3 v = rotation().inverse() * (world - position());
+    const Transform* p = parent();
+    Vector3 v = localRotation_.inverse() * ((p ? p->InverseTransformPoint(world) : world) - localPosition_);
     auto safe = [](float value, float scale) { return scale != 0 ? value / scale : 0.0f; };
-    return {safe(v.x, s.x), safe(v.y, s.y), safe(v.z, s.z)};
+    return {safe(v.x, localScale_.x), safe(v.y, localScale_.y), safe(v.z, localScale_.z)};
 }
 
 void Transform::LookAt(Vector3 worldTarget) {

@@ -10,6 +10,7 @@
 namespace {
 
 using engine::GameObject;
+using engine::Quaternion;
 using engine::Vector3;
 using outpost::testing::TestWorld;
 
@@ -17,6 +18,18 @@ void ExpectNear(Vector3 actual, Vector3 expected) {
     EXPECT_NEAR(actual.x, expected.x, 1e-4) << "x";
     EXPECT_NEAR(actual.y, expected.y, 1e-4) << "y";
     EXPECT_NEAR(actual.z, expected.z, 1e-4) << "z";
+}
+
+struct Pose {
+    Vector3 position = Vector3::zero();
+    Quaternion rotation = Quaternion::identity();
+    Vector3 scale = Vector3::one();
+};
+
+void Apply(GameObject& go, const Pose& pose) {
+    go.transform().SetLocalPosition(pose.position);
+    go.transform().SetLocalRotation(pose.rotation);
+    go.transform().SetLocalScale(pose.scale);
 }
 
 /// grandparent → parent → child, each with its own local pose.
@@ -65,6 +78,77 @@ TEST_F(Hierarchy, ParentingUnderItselfOrADescendantIsRefusedWithAnError) {
         engine::Destroy(chain.grandparent);
         world.StepFrame();
     }
+}
+
+TEST_F(Hierarchy, PointsComposeLevelByLevelThroughScaleRotationAndPosition) {
+    struct Case {
+        const char* name;
+        Pose grandparent, parent, child;
+        Vector3 childWorld;
+    };
+    const Case cases[] = {
+        // A non-uniform scale above a turn stretches along the grandparent's axes, not the child's.
+        {"stretch above a turn", {{}, {}, {2, 1, 1}}, {{}, Quaternion::Euler(0, 90, 0)}, {{0, 0, 1}}, {2, 0, 0}},
+        {"turn above a stretch", {{}, Quaternion::Euler(0, 90, 0)}, {{}, {}, {2, 1, 1}}, {{1, 0, 0}}, {0, 0, -2}},
+        {"every level moved, the middle one turned",
+         {{10, 0, 0}, {}, {1, 1, 3}},
+         {{0, 0, 1}, Quaternion::Euler(0, 90, 0), {2, 2, 2}},
+         {{1, 0, 0}},
+         {10, 0, -3}},
+        {"nothing but offsets", {{1, 2, 3}}, {{1, 0, 0}}, {{0, 0, 1}}, {2, 2, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Chain chain;
+        Apply(chain.grandparent, c.grandparent);
+        Apply(chain.parent, c.parent);
+        Apply(chain.child, c.child);
+        engine::Transform& parent = chain.parent.transform();
+        engine::Transform& child = chain.child.transform();
+
+        ExpectNear(child.position(), c.childWorld);
+        ExpectNear(parent.TransformPoint(c.child.position), c.childWorld);
+        ExpectNear(parent.InverseTransformPoint(c.childWorld), c.child.position);
+
+        child.SetLocalPosition({});
+        child.SetPosition(c.childWorld);
+        ExpectNear(child.localPosition(), c.child.position);
+        ExpectNear(child.position(), c.childWorld);
+        engine::Destroy(chain.grandparent);
+        world.StepFrame();
+    }
+}
+
+TEST_F(Hierarchy, TransformPointAndItsInverseCoverTheObjectsOwnPose) {
+    Chain chain;
+    Apply(chain.grandparent, {{5, 0, 0}, Quaternion::Euler(0, 0, 90), {2, 2, 2}});
+    Apply(chain.parent, {{0, 1, 0}, {}, {1, 3, 1}});
+    Apply(chain.child, {{}, Quaternion::Euler(30, 0, 0), {0.5f, 1, 4}});
+    engine::Transform& child = chain.child.transform();
+    ExpectNear(child.lossyScale(), {1, 6, 8});
+
+    struct Case {
+        Vector3 local;
+        Vector3 world;
+    };
+    // The grandparent turns +x onto +y and +y onto -x; the child tips +y toward +z by 30 degrees.
+    const Case cases[] = {
+        {{0, 0, 0}, {3, 0, 0}},
+        {{1, 0, 0}, {3, 1, 0}},
+        {{0, 1, 0}, {-2.1961524f, 0, 1}},
+        {{0, 0, 1}, {15, 0, 6.9282032f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.local.x << "," << c.local.y << "," << c.local.z);
+        ExpectNear(child.TransformPoint(c.local), c.world);
+        ExpectNear(child.InverseTransformPoint(c.world), c.local);
+    }
+}
+
+TEST_F(Hierarchy, ZeroScaleAxesMapToZeroInsteadOfDividingByZero) {
+    auto& flat = GameObject::Create("flat");
+    flat.transform().SetLocalScale({1, 0, 1});
+    ExpectNear(flat.transform().InverseTransformPoint({1, 5, 2}), {1, 0, 2});
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/GameObject.h"
+#include "engine/Prefab.h"
 #include "engine/Scene.h"
 #include "engine/Transform.h"
 #include "tests/support/TestWorld.h"
@@ -18,6 +20,11 @@ void ExpectNear(Vector3 actual, Vector3 expected) {
     EXPECT_NEAR(actual.x, expected.x, 1e-4) << "x";
     EXPECT_NEAR(actual.y, expected.y, 1e-4) << "y";
     EXPECT_NEAR(actual.z, expected.z, 1e-4) << "z";
+}
+
+void ExpectSameRotation(Quaternion a, Quaternion b) {
+    float dot = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    EXPECT_NEAR(std::abs(dot), 1.0f, 1e-5);
 }
 
 struct Pose {
@@ -149,6 +156,26 @@ TEST_F(Hierarchy, ZeroScaleAxesMapToZeroInsteadOfDividingByZero) {
     auto& flat = GameObject::Create("flat");
     flat.transform().SetLocalScale({1, 0, 1});
     ExpectNear(flat.transform().InverseTransformPoint({1, 5, 2}), {1, 0, 2});
+}
+
+TEST_F(Hierarchy, InstancesUnderAParentStartAtItsOriginUnturned) {
+    engine::Prefab prefab{"Crate", {}};
+    auto& parent = GameObject::Create("parent");
+    Apply(parent, {{5, 1, 0}, Quaternion::Euler(0, 90, 0), {2, 2, 2}});
+
+    auto& local = engine::Instantiate(prefab, &parent);
+    EXPECT_EQ(local.parent(), &parent);
+    EXPECT_EQ(local.transform().localPosition(), Vector3::zero());
+    EXPECT_EQ(local.transform().localRotation(), Quaternion::identity());
+    ExpectNear(local.transform().position(), {5, 1, 0});
+    ExpectSameRotation(local.transform().rotation(), parent.transform().rotation());
+
+    // With an explicit pose the pose is in world space.
+    auto& placed = engine::Instantiate(prefab, Vector3{5, 1, 2}, Quaternion::identity(), &parent);
+    EXPECT_EQ(placed.parent(), &parent);
+    ExpectNear(placed.transform().position(), {5, 1, 2});
+    ExpectSameRotation(placed.transform().rotation(), Quaternion::identity());
+    ExpectNear(placed.transform().localPosition(), {-1, 0, 0});
 }
 
 }  // namespace

@@ -65,10 +65,18 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
                         owner_);
         return;
     }
+    if (newParent == parent()) return;
     Vector3 worldPos = position();
     Quaternion worldRot = rotation();
+    Vector3 worldScale = lossyScale();
     owner_->SetParentInternal(newParent ? &newParent->gameObject() : nullptr);
-    if (worldPositionStays) SetPositionAndRotation(worldPos, worldRot);
+    if (!worldPositionStays) return;
+    // Per axis, as far as a turned or skewed parent allows; an axis the parent flattens keeps its value.
+    Vector3 parentScale = newParent ? newParent->lossyScale() : Vector3::one();
+    auto keep = [](float world, float parentAxis, float local) { return parentAxis != 0 ? world / parentAxis : local; };
+    localScale_ = {keep(worldScale.x, parentScale.x, localScale_.x), keep(worldScale.y, parentScale.y, localScale_.y),
+                   keep(worldScale.z, parentScale.z, localScale_.z)};
+    SetPositionAndRotation(worldPos, worldRot);
 }
 
 int Transform::childCount() const { return static_cast<int>(owner_->children().size()); }

@@ -47,7 +47,8 @@ public:
     void LookAt(Vector3 worldTarget);
 
     Transform* parent() const;
-    /// Re-parents the object (null: to the scene root), keeping its world pose when asked.
+    /// Re-parents the object (null: to the scene root), keeping its world position, rotation and
+    /// (per axis) scale when asked.
     /// Parenting under the object itself or one of its children is refused with an error.
     void SetParent(Transform* parent, bool worldPositionStays = true);
     int childCount() const;

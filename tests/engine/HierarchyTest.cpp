@@ -178,4 +178,56 @@ TEST_F(Hierarchy, InstancesUnderAParentStartAtItsOriginUnturned) {
     ExpectNear(placed.transform().localPosition(), {-1, 0, 0});
 }
 
+TEST_F(Hierarchy, ReparentingKeepsWorldScaleWhenAskedAndLocalScaleOtherwise) {
+    struct Case {
+        const char* name;
+        Vector3 parentScale;
+        Quaternion parentRotation;
+        bool worldPositionStays;
+        Vector3 expectedLocal;
+        Vector3 expectedLossy;
+    };
+    const Case cases[] = {
+        {"stays under a scaled parent", {2, 4, 0.5f}, {}, true, {1.5f, 0.75f, 6}, {3, 3, 3}},
+        {"stays under a turned uniformly scaled parent", {2, 2, 2}, Quaternion::Euler(0, 45, 0), true,
+         {1.5f, 1.5f, 1.5f}, {3, 3, 3}},
+        {"local pose kept", {2, 4, 0.5f}, {}, false, {3, 3, 3}, {6, 12, 1.5f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& parent = GameObject::Create("parent");
+        Apply(parent, {{1, 2, 3}, c.parentRotation, c.parentScale});
+        auto& child = GameObject::Create("child");
+        Apply(child, {{4, 5, 6}, Quaternion::Euler(0, 30, 0), {3, 3, 3}});
+
+        child.transform().SetParent(&parent.transform(), c.worldPositionStays);
+        ExpectNear(child.transform().localScale(), c.expectedLocal);
+        ExpectNear(child.transform().lossyScale(), c.expectedLossy);
+        if (c.worldPositionStays) {
+            ExpectNear(child.transform().position(), {4, 5, 6});
+            ExpectSameRotation(child.transform().rotation(), Quaternion::Euler(0, 30, 0));
+            child.transform().SetParent(nullptr);
+            ExpectNear(child.transform().localScale(), {3, 3, 3});
+            ExpectNear(child.transform().position(), {4, 5, 6});
+        }
+        engine::Destroy(parent);
+        engine::Destroy(child);
+        world.StepFrame();
+    }
+}
+
+TEST_F(Hierarchy, ReparentingUnderTheSameParentChangesNothing) {
+    auto& parent = GameObject::Create("parent");
+    Apply(parent, {{1, 2, 3}, Quaternion::Euler(10, 20, 30), {3, 7, 0.1f}});
+    auto& child = GameObject::Create("child", &parent);
+    Apply(child, {{0.3f, 0.7f, 0.9f}, Quaternion::Euler(1, 2, 3), {1.1f, 1.3f, 1.7f}});
+    Vector3 position = child.transform().localPosition();
+    Quaternion rotation = child.transform().localRotation();
+    Vector3 scale = child.transform().localScale();
+    child.transform().SetParent(&parent.transform());
+    EXPECT_EQ(child.transform().localPosition(), position);
+    EXPECT_EQ(child.transform().localRotation(), rotation);
+    EXPECT_EQ(child.transform().localScale(), scale);
+}
+
 }  // namespace

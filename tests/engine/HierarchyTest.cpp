@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
+#include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Prefab.h"
 #include "engine/Scene.h"
@@ -228,6 +230,54 @@ TEST_F(Hierarchy, ReparentingUnderTheSameParentChangesNothing) {
     EXPECT_EQ(child.transform().localPosition(), position);
     EXPECT_EQ(child.transform().localRotation(), rotation);
     EXPECT_EQ(child.transform().localScale(), scale);
+}
+
+/// Counts enable and disable hooks.
+struct Toggles : engine::Component {
+    int enables = 0;
+    int disables = 0;
+    void OnEnable() override { ++enables; }
+    void OnDisable() override { ++disables; }
+};
+
+TEST_F(Hierarchy, ActiveInHierarchyFollowsTheNewParent) {
+    struct Case {
+        bool oldParentActive;
+        bool newParentActive;
+        bool childSelf;
+        bool expectedActive;
+        int expectedEnables;
+        int expectedDisables;
+    };
+    const Case cases[] = {
+        {true, false, true, false, 1, 1},   // into an inactive parent: disabled
+        {false, true, true, true, 1, 0},    // out of an inactive parent: woken and enabled once
+        {true, true, true, true, 1, 0},     // between active parents: untouched
+        {true, true, false, false, 0, 0},   // inactive itself: stays inactive anywhere
+        {false, false, true, false, 0, 0},  // between inactive parents: never woken
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.oldParentActive << c.newParentActive << c.childSelf);
+        auto& oldParent = GameObject::Create("old");
+        auto& newParent = GameObject::Create("new");
+        auto& child = GameObject::Create("child", &oldParent);
+        auto& grandchild = GameObject::Create("grandchild", &child);
+        child.SetActive(c.childSelf);
+        oldParent.SetActive(c.oldParentActive);
+        newParent.SetActive(c.newParentActive);
+        auto& toggles = grandchild.AddComponent<Toggles>();
+
+        child.transform().SetParent(&newParent.transform());
+        EXPECT_EQ(child.activeInHierarchy(), c.expectedActive);
+        EXPECT_EQ(grandchild.activeInHierarchy(), c.expectedActive);
+        EXPECT_EQ(child.activeSelf(), c.childSelf);
+        EXPECT_EQ(toggles.isActiveAndEnabled(), c.expectedActive);
+        EXPECT_EQ(toggles.enables, c.expectedEnables);
+        EXPECT_EQ(toggles.disables, c.expectedDisables);
+        engine::Destroy(oldParent);
+        engine::Destroy(newParent);
+        world.StepFrame();
+    }
 }
 
 }  // namespace

@@ -136,10 +136,12 @@ void Engine::RemoveFromLists(Component& c) {
     for (int k = 0; k < 3; ++k) {
         int slot = c.listSlot_[k];
         if (slot < 0) continue;
-        lists_[k].items[static_cast<std::size_t>(slot)] = nullptr;
-        lists_[k].holes += 1;
+        ComponentList& list = lists_[k];
+        list.items[static_cast<std::size_t>(slot)] = nullptr;
+        list.holes += 1;
         c.listSlot_[k] = -1;
-        if (!lists_[k].iterating) Compact(static_cast<ListKind>(k));
+        // Compacting on every removal made tearing down many objects quadratic; the lists skip holes.
+        if (list.holes * 2 > list.items.size()) Compact(static_cast<ListKind>(k));
     }
 }
 

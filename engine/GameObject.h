@@ -84,6 +84,7 @@ private:
     bool activeInHierarchy_ = true;
     bool destroyRequested_ = false;
     bool dying_ = false;  // inside a destruction that is running its hooks
+    std::size_t rootSlot_ = 0;  // index among the scene's roots while it is one
     Transform transform_;
     Scene* scene_;
     GameObject* parent_ = nullptr;

@@ -300,4 +300,71 @@ TEST_F(Destruction, LoadingASceneDestroysTheOldOneStopsItsRoutinesAndKeepsSurviv
     EXPECT_EQ(journal.size(), 2u);
 }
 
+std::vector<std::string> RootNames(const engine::Scene& scene) {
+    std::vector<std::string> out;
+    for (const auto& root : scene.rootObjects()) out.push_back(root->name());
+    return out;
+}
+
+TEST_F(Destruction, RootsDestroyedTogetherLeaveTheOthersInOrderAndVisibleToTheHooks) {
+    for (int i = 0; i < 10; ++i) GameObject::Create("r" + std::to_string(i));
+    Closing& hooks = Add(*GameObject::Find("r2"), "r2");
+    std::vector<std::string> seenByHook;
+    GameObject* foundByHook = nullptr;
+    hooks.onDestroy = [&] {
+        seenByHook = RootNames(world.scene());
+        foundByHook = GameObject::Find("r3");
+        GameObject::Create("spawned");
+    };
+    for (const char* name : {"r0", "r2", "r5", "r9"}) engine::Destroy(*GameObject::Find(name));
+    world.StepFrame();
+    EXPECT_EQ(seenByHook, (std::vector<std::string>{"r1", "r2", "r3", "r4", "r5", "r6", "r7", "r8", "r9"}));
+    EXPECT_EQ(foundByHook, GameObject::Find("r3"));
+    EXPECT_EQ(RootNames(world.scene()), (std::vector<std::string>{"r1", "r3", "r4", "r6", "r7", "r8", "spawned"}));
+    GameObject::Find("r4")->transform().SetParent(&GameObject::Find("r1")->transform());
+    engine::Destroy(*GameObject::Find("r3"));
+    world.StepFrame();
+    EXPECT_EQ(RootNames(world.scene()), (std::vector<std::string>{"r1", "r6", "r7", "r8", "spawned"}));
+}
+
+/// Counts its Updates into a shared list.
+struct Ticker : engine::Component {
+    Ticker(std::vector<int>& log, int id) : log_(log), id_(id) {}
+    void Update() override { log_.push_back(id_); }
+
+private:
+    std::vector<int>& log_;
+    int id_;
+};
+
+TEST_F(Destruction, SurvivorsStillUpdateOncePerFrameInOrderAfterOthersLeave) {
+    struct Case {
+        const char* name;
+        std::vector<int> destroyed;
+        std::vector<int> updated;
+    };
+    const Case cases[] = {
+        {"a few", {1, 4}, {0, 2, 3, 5, 6, 7, 8, 9}},
+        {"most", {0, 1, 2, 3, 5, 6, 7, 9}, {4, 8}},
+        {"all", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int> updates;
+        std::vector<GameObject*> objects;
+        for (int i = 0; i < 10; ++i) {
+            objects.push_back(&GameObject::Create("t"));
+            objects.back()->AddComponent<Ticker>(updates, i);
+        }
+        world.StepFrame();
+        for (int i : c.destroyed) engine::Destroy(*objects[static_cast<std::size_t>(i)]);
+        world.StepFrame();
+        updates.clear();
+        world.StepFrame();
+        EXPECT_EQ(updates, c.updated);
+        scenes.LoadScene("Empty");
+        world.StepFrame();
+    }
+}
+
 }  // namespace

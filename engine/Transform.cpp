@@ -27,7 +27,7 @@ Quaternion Transform::rotation() const {
 
 void Transform::SetRotation(Quaternion world) {
     const Transform* p = parent();
-    localRotation_ = p ? p->rotation().inverse() * world : world;
+    localRotation_ = KeepUnit(p ? p->rotation().inverse() * world : world);
 }
 
 Vector3 Transform::lossyScale() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@ public:
     Scene& operator=(const Scene&) = delete;
 
     const std::string& name() const { return name_; }
+    /// In the order they became roots. A root taken away while this is held shows as a null slot.
     const std::vector<std::unique_ptr<GameObject>>& rootObjects() const {
         CloseHoles();
         return roots_;

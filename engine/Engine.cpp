@@ -136,10 +136,12 @@ void Engine::RemoveFromLists(Component& c) {
     for (int k = 0; k < 3; ++k) {
         int slot = c.listSlot_[k];
         if (slot < 0) continue;
-        lists_[k].items[static_cast<std::size_t>(slot)] = nullptr;
-        lists_[k].holes += 1;
+        ComponentList& list = lists_[k];
+        list.items[static_cast<std::size_t>(slot)] = nullptr;
+        list.holes += 1;
         c.listSlot_[k] = -1;
-        if (!lists_[k].iterating) Compact(static_cast<ListKind>(k));
+        // Compacting on every removal made tearing down many objects quadratic; the lists skip holes.
+        if (list.holes * 2 > list.items.size()) Compact(static_cast<ListKind>(k));
     }
 }
 
@@ -214,23 +216,53 @@ void Engine::RequestDestroy(Component& component) {
 }
 
 void Engine::DestroyNow(GameObject& object) {
-    std::vector<Component*> all;
-    object.ForEachInHierarchy([&](GameObject& go) {
-        go.destroyRequested_ = true;
-        for (auto& c : go.components_) all.push_back(c.get());
-    });
-    for (Component* c : all) {
-        c->destroyed_ = true;
-        Refresh(*c);
+    // The subtree as it stands now, and whatever the hooks below attach to it. Objects the hooks
+    // detach are destroyed all the same, so none is left behind half closed.
+    std::vector<GameObject*> objects;
+    std::vector<Component*> doomed;
+    auto take = [&objects](GameObject& top) {
+        top.ForEachInHierarchy([&objects](GameObject& go) {
+            go.dying_ = true;
+            go.destroyRequested_ = true;
+            objects.push_back(&go);
+        });
+    };
+    auto gather = [&] {
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            GameObject& go = *objects[i];
+            for (auto& child : go.children_) {
+                if (!child->dying_) take(*child);
+            }
+            for (auto& c : go.components_) {
+                if (!c->destroyed_) {
+                    c->destroyed_ = true;
+                    doomed.push_back(c.get());
+                }
+            }
+        }
+    };
+    take(object);
+    gather();
+    std::size_t disabled = 0, closed = 0;
+    while (closed < doomed.size()) {
+        // Every OnDisable before any OnDestroy, parents first; late arrivals get both as well.
+        while (disabled < doomed.size()) {
+            for (std::size_t end = doomed.size(); disabled < end; ++disabled) Refresh(*doomed[disabled]);
+            gather();
+        }
+        for (std::size_t end = doomed.size(); closed < end; ++closed) {
+            Component& c = *doomed[closed];
+            c.StopAllRoutines();
+            if (c.awake_) c.OnDestroy();
+        }
+        gather();
     }
-    for (Component* c : all) {
-        c->StopAllRoutines();
-        if (c->awake_) c->OnDestroy();
-    }
-    if (GameObject* parent = object.parent_) {
-        std::erase_if(parent->children_, [&](const auto& child) { return child.get() == &object; });
-    } else {
-        auto owned = object.scene_->Take(object);
+    // Objects whose parent is not dying head the subtrees to free; freeing them frees the rest.
+    std::vector<std::unique_ptr<GameObject>> freed;
+    for (GameObject* go : objects) {
+        GameObject* parent = go->parent_;
+        if (parent && parent->dying_) continue;
+        freed.push_back(parent ? parent->TakeChild(*go) : go->scene_->Take(*go));
     }
 }
 

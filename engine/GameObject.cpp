@@ -106,15 +106,7 @@ void GameObject::RefreshHierarchyActive() {
 
 void GameObject::SetParentInternal(GameObject* newParent) {
     if (newParent == parent_) return;
-    std::unique_ptr<GameObject> self;
-    if (parent_) {
-        auto& siblings = parent_->children_;
-        auto it = std::ranges::find_if(siblings, [this](const auto& c) { return c.get() == this; });
-        self = std::move(*it);
-        siblings.erase(it);
-    } else {
-        self = scene_->Take(*this);
-    }
+    std::unique_ptr<GameObject> self = parent_ ? parent_->TakeChild(*this) : scene_->Take(*this);
     parent_ = newParent;
     if (newParent) {
         Scene* scene = newParent->scene_;
@@ -124,6 +116,14 @@ void GameObject::SetParentInternal(GameObject* newParent) {
         scene_->Adopt(std::move(self));
     }
     RefreshHierarchyActive();
+}
+
+std::unique_ptr<GameObject> GameObject::TakeChild(const GameObject& child) {
+    auto it = std::ranges::find_if(children_, [&child](const auto& c) { return c.get() == &child; });
+    assert(it != children_.end());
+    auto owned = std::move(*it);
+    children_.erase(it);
+    return owned;
 }
 
 void Destroy(GameObject& object) { Engine::Current()->RequestDestroy(object); }

@@ -75,6 +75,7 @@ private:
     Component& Attach(std::unique_ptr<Component> component);
     void RefreshHierarchyActive();
     void SetParentInternal(GameObject* parent);
+    std::unique_ptr<GameObject> TakeChild(const GameObject& child);
 
     std::string name_;
     std::string tag_ = "Untagged";
@@ -82,6 +83,8 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyRequested_ = false;
+    bool dying_ = false;  // inside a destruction that is running its hooks
+    std::size_t rootSlot_ = 0;  // index among the scene's roots while it is one
     Transform transform_;
     Scene* scene_;
     GameObject* parent_ = nullptr;
@@ -89,7 +92,9 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 };
 
-/// Destroys the object and its children at the end of the frame.
+/// Destroys the object and its children at the end of the frame: all of them get OnDisable, then
+/// OnDestroy. A child their hooks detach is destroyed all the same; components and objects the
+/// hooks add to the dying hierarchy get both hooks too and are destroyed with it.
 void Destroy(GameObject& object);
 /// Destroys the component at the end of the frame.
 void Destroy(Component& component);

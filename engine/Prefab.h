@@ -17,9 +17,10 @@ struct Prefab {
     std::function<void(GameObject& root)> build;
 };
 
-/// Builds a copy of `prefab` (named like it) under `parent` or at the scene root. Its components
-/// wake after the builder returned.
+/// Builds a copy of `prefab` (named like it) at the origin of `parent`, unturned relative to it, or
+/// at the world origin without a parent. Its components wake after the builder returned.
 GameObject& Instantiate(const Prefab& prefab, GameObject* parent = nullptr);
+/// As above, placed at a world position and rotation before the builder runs.
 GameObject& Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation, GameObject* parent = nullptr);
 
 }  // namespace engine

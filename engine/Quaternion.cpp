@@ -57,11 +57,34 @@ Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
     return q;
 }
 
+Quaternion Quaternion::normalized() const {
+    float n = std::sqrt(x * x + y * y + z * z + w * w);
+    if (n < 1e-8f) return identity();
+    return {x / n, y / n, z / n, w / n};
+}
+
 Vector3 Quaternion::eulerAngles() const {
-    Vector3 f = *this * Vector3::forward();
-    float yaw = std::atan2(f.x, f.z) * kRad2Deg;
-    float pitch = -std::asin(std::fmax(-1.0f, std::fmin(1.0f, f.y))) * kRad2Deg;
-    return {pitch, yaw < 0 ? yaw + 360.0f : yaw, 0};
+    // Euler builds Ry * Rx * Rz; read x from the matrix row that only x touches, then y and z.
+    float m02 = 2 * (x * z + w * y), m22 = 1 - 2 * (x * x + y * y);
+    float m10 = 2 * (x * y + w * z), m11 = 1 - 2 * (x * x + z * z);
+    float m12 = 2 * (y * z - w * x);
+    float cosX = std::sqrt(m10 * m10 + m11 * m11);
+    float pitch = std::atan2(-m12, cosX);
+    float yaw, roll;
+    if (cosX > 1e-6f) {
+        yaw = std::atan2(m02, m22);
+        roll = std::atan2(m10, m11);
+    } else {
+        // Gimbal lock: y and z turn about one axis; put all of that turn into y.
+        float m00 = 1 - 2 * (y * y + z * z), m20 = 2 * (x * z - w * y);
+        yaw = std::atan2(-m20, m00);
+        roll = 0;
+    }
+    auto wrap = [](float deg) {
+        if (deg < 0) deg += 360.0f;
+        return deg >= 360.0f ? deg - 360.0f : deg;
+    };
+    return {pitch * kRad2Deg, wrap(yaw * kRad2Deg), wrap(roll * kRad2Deg)};
 }
 
 }  // namespace engine

@@ -17,7 +17,12 @@ struct Quaternion {
 
     Quaternion operator*(const Quaternion& o) const;
     Vector3 operator*(Vector3 v) const;
+    /// The inverse of a unit quaternion (every rotation the engine stores is one).
     Quaternion inverse() const { return {-x, -y, -z, w}; }
+    /// Unit length; identity for a zero quaternion.
+    Quaternion normalized() const;
+    /// Angles in degrees that `Euler` turns back into this rotation: x in [-90, 90], y and z in
+    /// [0, 360). At x = ±90 the z turn is folded into y.
     Vector3 eulerAngles() const;
     bool operator==(const Quaternion&) const = default;
 };

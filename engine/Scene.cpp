@@ -10,13 +10,27 @@ Scene::Scene(std::string name) : name_(std::move(name)) {}
 Scene::~Scene() = default;
 
 std::unique_ptr<GameObject> Scene::Take(const GameObject& root) {
-    auto it = std::ranges::find_if(roots_, [&root](const auto& r) { return r.get() == &root; });
-    if (it == roots_.end()) return nullptr;
-    auto owned = std::move(*it);
-    roots_.erase(it);
-    return owned;
+    std::size_t slot = root.rootSlot_;
+    if (slot >= roots_.size() || roots_[slot].get() != &root) return nullptr;
+    firstHole_ = std::min(firstHole_, slot);
+    return std::move(roots_[slot]);
 }
 
-void Scene::Adopt(std::unique_ptr<GameObject> root) { roots_.push_back(std::move(root)); }
+void Scene::Adopt(std::unique_ptr<GameObject> root) {
+    root->rootSlot_ = roots_.size();
+    roots_.push_back(std::move(root));
+}
+
+void Scene::CloseHoles() const {
+    if (firstHole_ == kNoHole) return;
+    std::size_t out = firstHole_;
+    for (std::size_t i = firstHole_; i < roots_.size(); ++i) {
+        if (!roots_[i]) continue;
+        roots_[i]->rootSlot_ = out;
+        roots_[out++] = std::move(roots_[i]);
+    }
+    roots_.resize(out);
+    firstHole_ = kNoHole;
+}
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,7 +18,11 @@ public:
     Scene& operator=(const Scene&) = delete;
 
     const std::string& name() const { return name_; }
-    const std::vector<std::unique_ptr<GameObject>>& rootObjects() const { return roots_; }
+    /// In the order they became roots. A root taken away while this is held shows as a null slot.
+    const std::vector<std::unique_ptr<GameObject>>& rootObjects() const {
+        CloseHoles();
+        return roots_;
+    }
 
 private:
     friend class GameObject;
@@ -25,11 +30,18 @@ private:
     friend class SceneManager;
     friend void DontDestroyOnLoad(GameObject& object);
 
+    /// Constant time: leaves a hole that the next look at the roots closes, so destroying many
+    /// roots in one frame stays linear.
     std::unique_ptr<GameObject> Take(const GameObject& root);
     void Adopt(std::unique_ptr<GameObject> root);
+    void CloseHoles() const;
+
+    static constexpr std::size_t kNoHole = static_cast<std::size_t>(-1);
 
     std::string name_;
-    std::vector<std::unique_ptr<GameObject>> roots_;
+    // Holes are an internal state; whoever reads the roots sees them closed.
+    mutable std::vector<std::unique_ptr<GameObject>> roots_;
+    mutable std::size_t firstHole_ = kNoHole;
 };
 
 }  // namespace engine

@@ -43,14 +43,13 @@ void SceneManager::ProcessPendingLoad() {
 }
 
 void SceneManager::UnloadActive() {
-    auto& roots = active_->roots_;
-    while (!roots.empty()) engine_.DestroyNow(*roots.back());
+    // Newest first; roots the hooks create on the way are destroyed too.
+    while (!active_->rootObjects().empty()) engine_.DestroyNow(*active_->rootObjects().back());
 }
 
 void SceneManager::UnloadAll() {
     UnloadActive();
-    auto& roots = persistent_->roots_;
-    while (!roots.empty()) engine_.DestroyNow(*roots.back());
+    while (!persistent_->rootObjects().empty()) engine_.DestroyNow(*persistent_->rootObjects().back());
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/Transform.h"
 
+#include "engine/Debug.h"
 #include "engine/GameObject.h"
 
 namespace engine {
@@ -26,7 +27,7 @@ Quaternion Transform::rotation() const {
 
 void Transform::SetRotation(Quaternion world) {
     const Transform* p = parent();
-    localRotation_ = p ? p->rotation().inverse() * world : world;
+    localRotation_ = KeepUnit(p ? p->rotation().inverse() * world : world);
 }
 
 Vector3 Transform::lossyScale() const {
@@ -34,15 +35,21 @@ Vector3 Transform::lossyScale() const {
     return p ? Vector3::Scale(p->lossyScale(), localScale_) : localScale_;
 }
 
+// Level by level (scale, then rotate, then translate): a non-uniform scale above a rotation
+// stretches along the ancestor's axes, which one combined scale and rotation cannot express.
 Vector3 Transform::TransformPoint(Vector3 local) const {
-    return position() + rotation() * Vector3::Scale(lossyScale(), local);
+    Vector3 p = local;
+    for (const Transform* t = this; t; t = t->parent()) {
+        p = t->localPosition_ + t->localRotation_ * Vector3::Scale(t->localScale_, p);
+    }
+    return p;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-    Vector3 s = lossyScale();
-    Vector3 v = rotation().inverse() * (world - position());
+    const Transform* p = parent();
+    Vector3 v = localRotation_.inverse() * ((p ? p->InverseTransformPoint(world) : world) - localPosition_);
     auto safe = [](float value, float scale) { return scale != 0 ? value / scale : 0.0f; };
-    return {safe(v.x, s.x), safe(v.y, s.y), safe(v.z, s.z)};
+    return {safe(v.x, localScale_.x), safe(v.y, localScale_.y), safe(v.z, localScale_.z)};
 }
 
 void Transform::LookAt(Vector3 worldTarget) {
@@ -51,10 +58,25 @@ void Transform::LookAt(Vector3 worldTarget) {
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+    if (newParent && newParent->IsChildOf(*this)) {
+        // The subtree would own itself: it would leave the scene and its world maths would never end.
+        Debug::LogError("Transform '" + owner_->name() + "' can't be parented under '" + newParent->owner_->name() +
+                            "' because that is the object itself or one of its children",
+                        owner_);
+        return;
+    }
+    if (newParent == parent()) return;
     Vector3 worldPos = position();
     Quaternion worldRot = rotation();
+    Vector3 worldScale = lossyScale();
     owner_->SetParentInternal(newParent ? &newParent->gameObject() : nullptr);
-    if (worldPositionStays) SetPositionAndRotation(worldPos, worldRot);
+    if (!worldPositionStays) return;
+    // Per axis, as far as a turned or skewed parent allows; an axis the parent flattens keeps its value.
+    Vector3 parentScale = newParent ? newParent->lossyScale() : Vector3::one();
+    auto keep = [](float world, float parentAxis, float local) { return parentAxis != 0 ? world / parentAxis : local; };
+    localScale_ = {keep(worldScale.x, parentScale.x, localScale_.x), keep(worldScale.y, parentScale.y, localScale_.y),
+                   keep(worldScale.z, parentScale.z, localScale_.z)};
+    SetPositionAndRotation(worldPos, worldRot);
 }
 
 int Transform::childCount() const { return static_cast<int>(owner_->children().size()); }

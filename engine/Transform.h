@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <string_view>
 
 #include "engine/Quaternion.h"
@@ -21,7 +22,7 @@ public:
     Vector3 localPosition() const { return localPosition_; }
     void SetLocalPosition(Vector3 p) { localPosition_ = p; }
     Quaternion localRotation() const { return localRotation_; }
-    void SetLocalRotation(Quaternion r) { localRotation_ = r; }
+    void SetLocalRotation(Quaternion r) { localRotation_ = KeepUnit(r); }
     Vector3 localScale() const { return localScale_; }
     void SetLocalScale(Vector3 s) { localScale_ = s; }
 
@@ -47,7 +48,9 @@ public:
     void LookAt(Vector3 worldTarget);
 
     Transform* parent() const;
-    /// Re-parents the object (null: to the scene root), keeping its world pose when asked.
+    /// Re-parents the object (null: to the scene root), keeping its world position, rotation and
+    /// (per axis) scale when asked.
+    /// Parenting under the object itself or one of its children is refused with an error.
     void SetParent(Transform* parent, bool worldPositionStays = true);
     int childCount() const;
     Transform& GetChild(int index) const;
@@ -56,6 +59,13 @@ public:
     bool IsChildOf(const Transform& ancestor) const;
 
 private:
+    // Each product of rotations is a little off unit length, and turning by a step every frame adds
+    // that up; a stored rotation is pulled back once the drift shows.
+    static Quaternion KeepUnit(Quaternion r) {
+        float lengthSquared = r.x * r.x + r.y * r.y + r.z * r.z + r.w * r.w;
+        return std::abs(lengthSquared - 1.0f) > 1e-5f ? r.normalized() : r;
+    }
+
     GameObject* owner_;
     Vector3 localPosition_;
     Quaternion localRotation_;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/GameObject.h"
 #include "engine/RandomSource.h"
 #include "engine/Transform.h"
@@ -50,6 +52,22 @@ TEST(Transform, LookAtTurnsForwardTowardTheTarget) {
     auto& a = engine::GameObject::Create("a");
     a.transform().LookAt({3, 0, -3});
     ExpectNear(a.transform().forward(), Vector3{1, 0, -1}.normalized());
+}
+
+TEST(Transform, RepeatedTurnsStayUnitLength) {
+    outpost::testing::TestWorld world;
+    // Turning by a small step every frame, both locally and in world space.
+    auto& parent = engine::GameObject::Create("parent");
+    parent.transform().SetLocalRotation(Quaternion::Euler(0, 33, 0));
+    auto& go = engine::GameObject::Create("spinner", &parent);
+    Quaternion step = Quaternion::AngleAxis(0.7f, {1, 2, 3});
+    for (int i = 0; i < 100000; ++i) {
+        go.transform().SetLocalRotation(go.transform().localRotation() * step);
+        go.transform().SetRotation(go.transform().rotation() * step);
+    }
+    Quaternion q = go.transform().localRotation();
+    EXPECT_NEAR(std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w), 1.0f, 1e-5f);
+    EXPECT_NEAR(go.transform().forward().magnitude(), 1.0f, 1e-5f);
 }
 
 TEST(Vector3, MoveTowardsNeverOvershoots) {

@@ -130,6 +130,8 @@ struct WaitRealSeconds {
 
 /// Resumes on the first frame, after Update, at which `done()` is true (checked once per frame).
 struct WaitUntil {
+    // Not an aggregate: GCC 12 destroys an aggregate awaiter temporary twice.
+    explicit WaitUntil(std::function<bool()> check) : done(std::move(check)) {}
     std::function<bool()> done;
     bool await_ready() const { return false; }
     template <class P>

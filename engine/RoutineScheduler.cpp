@@ -1,6 +1,8 @@
 #include "engine/RoutineScheduler.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 #include "engine/Engine.h"
 
@@ -80,18 +82,29 @@ void RoutineScheduler::RunFrameWaits() {
     frameWaits_.erase(dueRange.begin(), dueRange.end());
     PopDue(secondsHeap_, gameTime_, due);
     PopDue(realHeap_, realTime_, due);
-    for (std::size_t i = 0; i < untilWaits_.size();) {
-        Until& u = untilWaits_[i];
-        bool dead = u.waiter.state && !u.waiter.state->alive();
-        if (!dead && (u.waiter.frame >= frame_ || !u.done())) {
-            ++i;
-            continue;
-        }
-        if (!dead) due.push_back(std::move(u.waiter));
-        untilWaits_.erase(untilWaits_.begin() + static_cast<std::ptrdiff_t>(i));
-    }
+    CheckUntilWaits(due);
     std::ranges::sort(due, {}, &Waiter::seq);
     ResumeAll(due);
+}
+
+void RoutineScheduler::CheckUntilWaits(std::vector<Waiter>& due) {
+    // A check may start routines that wait on WaitUntil: those land in untilWaits_, never in the
+    // list being walked, and are first checked next frame.
+    std::vector<Until> checking = std::exchange(untilWaits_, {});
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < checking.size(); ++i) {
+        Until& u = checking[i];
+        if (u.waiter.state && !u.waiter.state->alive()) continue;
+        if (u.waiter.frame < frame_ && u.done()) {
+            due.push_back(std::move(u.waiter));
+            continue;
+        }
+        if (kept != i) checking[kept] = std::move(u);
+        ++kept;
+    }
+    checking.erase(checking.begin() + static_cast<std::ptrdiff_t>(kept), checking.end());
+    std::ranges::move(untilWaits_, std::back_inserter(checking));
+    untilWaits_ = std::move(checking);
 }
 
 void RoutineScheduler::RunEndOfFrameWaits() {

@@ -61,6 +61,7 @@ private:
 
     Waiter MakeWaiter(std::coroutine_handle<> h, std::shared_ptr<RoutineState> s);
     void PopDue(std::vector<Timed>& heap, double now, std::vector<Waiter>& due);
+    void CheckUntilWaits(std::vector<Waiter>& due);
     static void Resume(const Waiter& w);
     static void ResumeAll(std::vector<Waiter>& waiters);
 

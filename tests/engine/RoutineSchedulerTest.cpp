@@ -27,6 +27,23 @@ struct RoutineScheduler : ::testing::Test {
     Waiter& w = engine::GameObject::Create("w").AddComponent<Waiter>();
 };
 
+TEST_F(RoutineScheduler, UntilCheckThatStartsMoreUntilWaitsKeepsEveryWaiter) {
+    world.StepFrame();
+    bool release = false;
+    // Enough new waits to grow the list the scheduler is walking while it calls this check.
+    w.StartRoutine("outer", w.Until(0, [&] {
+        for (int i = 1; i <= 64; ++i) w.StartRoutine("inner", w.Until(i, [&release] { return release; }));
+        return true;
+    }));
+    world.StepFrame();
+    EXPECT_EQ(w.woke, std::vector<int>{0});
+    release = true;
+    world.StepFrame();
+    ASSERT_EQ(w.woke.size(), 65u);
+    EXPECT_TRUE(std::is_sorted(w.woke.begin(), w.woke.end()));
+    EXPECT_EQ(world.engine().routines().waitingCount(), 0u);
+}
+
 TEST_F(RoutineScheduler, UntilCheckCarryingItsOwnDataWakesAndIsReleasedOnce) {
     world.StepFrame();
     std::vector<int> ready{1, 2, 3};  // too big to sit inside the function object

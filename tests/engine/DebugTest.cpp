@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Debug.h"
+#include "tests/support/TestWorld.h"
 
 namespace {
 
@@ -77,6 +78,21 @@ TEST_F(DebugListeners, DroppingAListeningWaitsForACallUnderWayOnAnotherThread) {
     stop = true;
     writer.join();
     EXPECT_FALSE(late);
+}
+
+TEST(TestWorldLog, CapturesLinesFromWorkerThreadsWhileTheMainThreadReads) {
+    outpost::testing::TestWorld world;
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        for (int i = 0; i < 500; ++i) Debug::Log("worker " + std::to_string(i));
+        done = true;
+    });
+    std::size_t seen = 0;
+    while (!done) seen = std::max(seen, world.log().size());
+    worker.join();
+    EXPECT_TRUE(world.Logged("worker 499"));
+    EXPECT_EQ(world.log().size(), 500u);
+    EXPECT_LE(seen, 500u);
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ void Engine::RunFixedSteps() {
     while (time_.fixedAccumulator + 1e-9 >= time_.fixedDeltaTime) {
         time_.fixedAccumulator -= time_.fixedDeltaTime;
         RunList(kFixedList, &Component::FixedUpdate, Component::kFixedUpdate);
-        for (std::size_t i = 0; i < fixedHooks_.size(); ++i) fixedHooks_[i](time_.fixedDeltaTime);
+        fixedHooks_.Raise(time_.fixedDeltaTime);
         routines_.RunFixedStepWaits();
     }
 }
@@ -298,6 +298,6 @@ void Engine::SetApplicationPaused(bool paused) {
     }
 }
 
-void Engine::AddFixedStepHook(std::function<void(double)> hook) { fixedHooks_.push_back(std::move(hook)); }
+Subscription Engine::AddFixedStepHook(std::function<void(double)> hook) { return fixedHooks_.Subscribe(std::move(hook)); }
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 
 #include "engine/Assets.h"
 #include "engine/Clock.h"
+#include "engine/EventChannel.h"
 #include "engine/Handle.h"
 #include "engine/Input.h"
 #include "engine/RandomSource.h"
@@ -59,8 +60,9 @@ public:
     void SendMessage(std::string objectName, std::string message, std::string argument = {});
     /// Tells every component the application went to or came back from the background.
     void SetApplicationPaused(bool paused);
-    /// Called once per fixed step after FixedUpdate (physics lives here).
-    void AddFixedStepHook(std::function<void(double)> hook);
+    /// Calls `hook` once per fixed step after FixedUpdate (physics lives here) until the returned
+    /// subscription is dropped. A hook added during a step first runs in the next step.
+    Subscription AddFixedStepHook(std::function<void(double)> hook);
 
     RoutineScheduler& routines() { return routines_; }
     SceneManager& scenes() { return *scenes_; }
@@ -125,7 +127,7 @@ private:
     int constructionDepth_ = 0;
     std::vector<Handle<GameObject>> destroyObjects_;
     std::vector<Handle<Component>> destroyComponents_;
-    std::vector<std::function<void(double)>> fixedHooks_;
+    EventChannel<double> fixedHooks_;
     std::mutex postedMutex_;
     std::vector<std::function<void()>> posted_;
     double lastRealSeconds_ = 0;

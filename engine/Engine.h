@@ -63,6 +63,10 @@ public:
     /// Calls `hook` once per fixed step after FixedUpdate (physics lives here) until the returned
     /// subscription is dropped. A hook added during a step first runs in the next step.
     Subscription AddFixedStepHook(std::function<void(double)> hook);
+    /// The most game time one frame feeds to the fixed steps, so a long hitch runs a bounded
+    /// number of them (game time itself still advances by the whole frame). 1/3 s by default.
+    void SetMaximumDeltaTime(double seconds);
+    double maximumDeltaTime() const { return maximumDeltaTime_; }
 
     RoutineScheduler& routines() { return routines_; }
     SceneManager& scenes() { return *scenes_; }
@@ -128,6 +132,7 @@ private:
     std::vector<Handle<GameObject>> destroyObjects_;
     std::vector<Handle<Component>> destroyComponents_;
     EventChannel<double> fixedHooks_;
+    double maximumDeltaTime_ = 1.0 / 3.0;
     std::mutex postedMutex_;
     std::vector<std::function<void()>> posted_;
     double lastRealSeconds_ = 0;

@@ -2,10 +2,14 @@
 
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <vector>
 
+#include "engine/Component.h"
 #include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Subscription.h"
+#include "engine/Time.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -79,5 +83,46 @@ TEST(FixedStepHook, SubscriptionMayOutliveTheEngine) {
     world->engine().Tick(kStep);
     EXPECT_EQ(calls, 1);
 }
+
+struct FixedCounter : engine::Component {
+    int steps = 0;
+    void FixedUpdate() override { ++steps; }
+};
+
+struct HitchCase {
+    const char* name;
+    double maximumDeltaTime;  // 0: the engine's default
+    double frame;
+    int stepsInFrame;
+    int stepsInNextFrame;  // a 60 fps frame after it
+};
+
+void PrintTo(const HitchCase& c, std::ostream* os) { *os << c.name; }
+
+class FixedStepsPerFrame : public ::testing::TestWithParam<HitchCase> {};
+
+TEST_P(FixedStepsPerFrame, AreBoundedByTheMaximumDeltaTime) {
+    const HitchCase& c = GetParam();
+    TestWorld world;
+    auto& counter = engine::GameObject::Create("counter").AddComponent<FixedCounter>();
+    world.StepFrame();  // starts the counter; one 60 fps frame runs no step
+    ASSERT_EQ(counter.steps, 0);
+    if (c.maximumDeltaTime > 0) world.engine().SetMaximumDeltaTime(c.maximumDeltaTime);
+    const double before = engine::Time::timeAsDouble();
+    world.engine().Tick(c.frame);
+    EXPECT_EQ(counter.steps, c.stepsInFrame);
+    EXPECT_DOUBLE_EQ(engine::Time::timeAsDouble() - before, c.frame);  // game time is not capped
+    world.StepFrame();
+    EXPECT_EQ(counter.steps - c.stepsInFrame, c.stepsInNextFrame);
+}
+
+// The 60 fps frame before the case leaves 1/60 s in the accumulator.
+INSTANTIATE_TEST_SUITE_P(Hitches, FixedStepsPerFrame,
+                         ::testing::Values(HitchCase{"TenSecondsByDefault", 0, 10.0, 17, 1},
+                                           HitchCase{"JustUnderTheDefault", 0, 0.3, 15, 1},
+                                           HitchCase{"TenSecondsWithOneSecondCap", 1.0, 10.0, 50, 1},
+                                           HitchCase{"TenSecondsWithOneStepCap", kStep, 10.0, 1, 1},
+                                           HitchCase{"NormalFrameUnaffected", 0, 1.0 / 60.0, 1, 1}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/Engine.h"
+#include "engine/Task.h"
 
 namespace engine {
 namespace {
@@ -15,14 +16,7 @@ constexpr double kTimeEpsilon = 1e-6;
 RoutineScheduler& RoutineScheduler::Current() { return Engine::Current()->routines(); }
 
 RoutineScheduler::~RoutineScheduler() {
-    // Self-owned coroutines (tasks) still waiting would leak their frames.
-    auto destroyOwnerless = [](const Waiter& w) {
-        if (!w.state && w.handle) w.handle.destroy();
-    };
-    for (auto* list : {&frameWaits_, &endOfFrameWaits_, &fixedWaits_}) std::ranges::for_each(*list, destroyOwnerless);
-    for (auto* heap : {&secondsHeap_, &realHeap_})
-        for (auto& t : *heap) destroyOwnerless(t.waiter);
-    for (auto& u : untilWaits_) destroyOwnerless(u.waiter);
+    for (auto& link : std::exchange(tasks_, {})) link->Abandon("engine stopped");
 }
 
 RoutineScheduler::Waiter RoutineScheduler::MakeWaiter(std::coroutine_handle<> h, std::shared_ptr<RoutineState> s) {
@@ -49,6 +43,14 @@ void RoutineScheduler::AddRealSecondsWait(std::coroutine_handle<> h, std::shared
 void RoutineScheduler::AddUntilWait(std::coroutine_handle<> h, std::shared_ptr<RoutineState> s,
                                     std::function<bool()> done) {
     untilWaits_.push_back(Until{std::move(done), MakeWaiter(h, std::move(s))});
+}
+
+void RoutineScheduler::AdoptTask(std::shared_ptr<detail::TaskLink> link) {
+    if (tasks_.size() >= pruneTasksAt_) {
+        std::erase_if(tasks_, [](const auto& t) { return !t->frame; });
+        pruneTasksAt_ = std::max<std::size_t>(64, 2 * tasks_.size());
+    }
+    tasks_.push_back(std::move(link));
 }
 
 void RoutineScheduler::BeginFrame(std::uint64_t frame, double gameTime, double realTime) {

@@ -10,6 +10,10 @@
 
 namespace engine {
 
+namespace detail {
+struct TaskLink;
+}
+
 /// Holds every suspended routine until what it waits for has happened. Timed waits sit in
 /// min-heaps, so a frame costs nothing for routines that are not due.
 class RoutineScheduler {
@@ -28,6 +32,9 @@ public:
     void AddSecondsWait(std::coroutine_handle<> h, std::shared_ptr<RoutineState> s, double seconds);
     void AddRealSecondsWait(std::coroutine_handle<> h, std::shared_ptr<RoutineState> s, double seconds);
     void AddUntilWait(std::coroutine_handle<> h, std::shared_ptr<RoutineState> s, std::function<bool()> done);
+    /// Keeps a task frame started under this engine; frames still waiting when the engine ends
+    /// are abandoned then, so no task resumes in a later engine.
+    void AdoptTask(std::shared_ptr<detail::TaskLink> link);
 
     /// The engine tells the scheduler where the frame is before each phase.
     void BeginFrame(std::uint64_t frame, double gameTime, double realTime);
@@ -71,6 +78,8 @@ private:
     std::vector<Timed> secondsHeap_;
     std::vector<Timed> realHeap_;
     std::vector<Until> untilWaits_;
+    std::vector<std::shared_ptr<detail::TaskLink>> tasks_;
+    std::size_t pruneTasksAt_ = 64;
     std::uint64_t seq_ = 0;
     std::uint64_t frame_ = 0;
     double gameTime_ = 0;

@@ -19,30 +19,21 @@ RoutineScheduler::~RoutineScheduler() {
     for (auto& link : std::exchange(tasks_, {})) link->Abandon("engine stopped");
 }
 
-RoutineScheduler::Waiter RoutineScheduler::MakeWaiter(std::coroutine_handle<> h, std::shared_ptr<RoutineState> s) {
-    return Waiter{h, std::move(s), ++seq_, frame_};
-}
+RoutineScheduler::Waiter RoutineScheduler::MakeWaiter(detail::Suspended s) { return Waiter{std::move(s), ++seq_, frame_}; }
 
-void RoutineScheduler::AddFrameWait(std::coroutine_handle<> h, std::shared_ptr<RoutineState> s) {
-    frameWaits_.push_back(MakeWaiter(h, std::move(s)));
-}
-void RoutineScheduler::AddEndOfFrameWait(std::coroutine_handle<> h, std::shared_ptr<RoutineState> s) {
-    endOfFrameWaits_.push_back(MakeWaiter(h, std::move(s)));
-}
-void RoutineScheduler::AddFixedStepWait(std::coroutine_handle<> h, std::shared_ptr<RoutineState> s) {
-    fixedWaits_.push_back(MakeWaiter(h, std::move(s)));
-}
-void RoutineScheduler::AddSecondsWait(std::coroutine_handle<> h, std::shared_ptr<RoutineState> s, double seconds) {
-    secondsHeap_.push_back(Timed{gameTime_ + seconds, MakeWaiter(h, std::move(s))});
+void RoutineScheduler::AddFrameWait(detail::Suspended s) { frameWaits_.push_back(MakeWaiter(std::move(s))); }
+void RoutineScheduler::AddEndOfFrameWait(detail::Suspended s) { endOfFrameWaits_.push_back(MakeWaiter(std::move(s))); }
+void RoutineScheduler::AddFixedStepWait(detail::Suspended s) { fixedWaits_.push_back(MakeWaiter(std::move(s))); }
+void RoutineScheduler::AddSecondsWait(detail::Suspended s, double seconds) {
+    secondsHeap_.push_back(Timed{gameTime_ + seconds, MakeWaiter(std::move(s))});
     std::ranges::push_heap(secondsHeap_, LaterFirst{});
 }
-void RoutineScheduler::AddRealSecondsWait(std::coroutine_handle<> h, std::shared_ptr<RoutineState> s, double seconds) {
-    realHeap_.push_back(Timed{realTime_ + seconds, MakeWaiter(h, std::move(s))});
+void RoutineScheduler::AddRealSecondsWait(detail::Suspended s, double seconds) {
+    realHeap_.push_back(Timed{realTime_ + seconds, MakeWaiter(std::move(s))});
     std::ranges::push_heap(realHeap_, LaterFirst{});
 }
-void RoutineScheduler::AddUntilWait(std::coroutine_handle<> h, std::shared_ptr<RoutineState> s,
-                                    std::function<bool()> done) {
-    untilWaits_.push_back(Until{std::move(done), MakeWaiter(h, std::move(s))});
+void RoutineScheduler::AddUntilWait(detail::Suspended s, std::function<bool()> done) {
+    untilWaits_.push_back(Until{std::move(done), MakeWaiter(std::move(s))});
 }
 
 void RoutineScheduler::AdoptTask(std::shared_ptr<detail::TaskLink> link) {
@@ -96,8 +87,10 @@ void RoutineScheduler::CheckUntilWaits(std::vector<Waiter>& due) {
     std::size_t kept = 0;
     for (std::size_t i = 0; i < checking.size(); ++i) {
         Until& u = checking[i];
-        if (u.waiter.state && !u.waiter.state->alive()) continue;
-        if (u.waiter.frame < frame_ && u.done()) {
+        const detail::Suspended& who = u.waiter.who;
+        if (who.routine && !who.routine->alive()) continue;
+        // A task whose owner is gone is not asked: its check may read the owner. Resume abandons it.
+        if ((who.task && !who.task->CanResume()) || (u.waiter.frame < frame_ && u.done())) {
             due.push_back(std::move(u.waiter));
             continue;
         }
@@ -122,10 +115,12 @@ void RoutineScheduler::RunFixedStepWaits() {
 }
 
 void RoutineScheduler::Resume(const Waiter& w) {
-    if (w.state) {
-        if (w.state->alive()) w.state->ResumeAt(w.handle);
+    if (w.who.routine) {
+        if (w.who.routine->alive()) w.who.routine->ResumeAt(w.who.handle);
+    } else if (w.who.task) {
+        w.who.task->Resume();
     } else {
-        w.handle.resume();
+        w.who.handle.resume();
     }
 }
 

@@ -55,7 +55,12 @@ std::exception_ptr Abandoned(const char* why) {
 }
 
 void TaskLink::Resume() {
-    if (frame) frame.resume();
+    if (!frame) return;
+    if (owner && !owner->alive) {
+        Abandon("task owner destroyed");
+        return;
+    }
+    frame.resume();
 }
 
 void TaskLink::Abandon(const char* why) {

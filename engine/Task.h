@@ -14,6 +14,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/Object.h"
 #include "engine/Routine.h"
 
 namespace engine {
@@ -29,7 +30,7 @@ void RunOnMainThread(std::uint64_t generation, std::function<void()> fn);
 void PostToMainThread(std::uint64_t generation, std::function<void()> fn);
 /// Logs an exception that a task threw and nothing read.
 void ReportUnobserved(const std::exception_ptr& error);
-/// What awaiting a task that was abandoned (its engine ended) throws.
+/// What awaiting a task that was abandoned (owner or engine gone) throws.
 std::exception_ptr Abandoned(const char* why);
 
 using Unit = std::monostate;
@@ -127,8 +128,11 @@ private:
 /// so a late resume does nothing. Main thread only.
 struct TaskLink {
     std::coroutine_handle<> frame;
+    std::shared_ptr<const LifeToken> owner;  ///< set by BoundTo
     const char* abandonedBecause = nullptr;
 
+    bool CanResume() const { return frame && (!owner || owner->alive); }
+    /// Resumes the task, or abandons it when its owner is gone.
     void Resume();
     /// Destroys the suspended frame; whatever awaits the task gets std::errc::operation_canceled.
     void Abandon(const char* why);
@@ -207,6 +211,22 @@ public:
 
 private:
     std::shared_ptr<detail::TaskState<Stored>> state_;
+};
+
+/// `co_await BoundTo{*this};` in a task coroutine ties the task to `owner`. Once `owner` is
+/// destroyed the task is never resumed: its frame is freed when it would have resumed (or when
+/// the engine ends), and whatever awaits it gets std::errc::operation_canceled.
+struct BoundTo {
+    explicit BoundTo(const Object& target) : owner(target) {}
+    const Object& owner;
+    bool await_ready() const noexcept { return false; }
+    template <class P>
+        requires requires(P& p) { p.link; }
+    bool await_suspend(std::coroutine_handle<P> h) const {
+        h.promise().link->owner = owner.lifeToken();
+        return false;  // binding never suspends
+    }
+    void await_resume() const noexcept {}
 };
 
 namespace detail {

@@ -84,7 +84,7 @@ void Engine::RunFixedSteps() {
     while (time_.fixedAccumulator + 1e-9 >= time_.fixedDeltaTime) {
         time_.fixedAccumulator -= time_.fixedDeltaTime;
         RunList(kFixedList, &Component::FixedUpdate, Component::kFixedUpdate);
-        fixedHooks_.Raise(time_.fixedDeltaTime);
+        if (fixedHooks_.subscriberCount() > 0) fixedHooks_.Raise(time_.fixedDeltaTime);  // skips a shared_ptr copy
         routines_.RunFixedStepWaits();
     }
 }
@@ -299,7 +299,9 @@ void Engine::SetApplicationPaused(bool paused) {
     }
 }
 
-Subscription Engine::AddFixedStepHook(std::function<void(double)> hook) { return fixedHooks_.Subscribe(std::move(hook)); }
+Subscription Engine::AddFixedStepHook(std::function<void(double)> hook) {
+    return fixedHooks_.Subscribe(std::move(hook));
+}
 
 void Engine::SetMaximumDeltaTime(double seconds) {
     assert(seconds > 0 && "a frame must feed the fixed steps some time");

@@ -19,7 +19,9 @@ RoutineScheduler::~RoutineScheduler() {
     for (auto& link : std::exchange(tasks_, {})) link->Abandon("engine stopped");
 }
 
-RoutineScheduler::Waiter RoutineScheduler::MakeWaiter(detail::Suspended s) { return Waiter{std::move(s), ++seq_, frame_}; }
+RoutineScheduler::Waiter RoutineScheduler::MakeWaiter(detail::Suspended s) {
+    return Waiter{std::move(s), ++seq_, frame_};
+}
 
 void RoutineScheduler::AddFrameWait(detail::Suspended s) { frameWaits_.push_back(MakeWaiter(std::move(s))); }
 void RoutineScheduler::AddEndOfFrameWait(detail::Suspended s) { endOfFrameWaits_.push_back(MakeWaiter(std::move(s))); }
@@ -81,6 +83,7 @@ void RoutineScheduler::RunFrameWaits() {
 }
 
 void RoutineScheduler::CheckUntilWaits(std::vector<Waiter>& due) {
+    if (untilWaits_.empty()) return;
     // A check may start routines that wait on WaitUntil: those land in untilWaits_, never in the
     // list being walked, and are first checked next frame.
     std::vector<Until> checking = std::exchange(untilWaits_, {});

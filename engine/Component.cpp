@@ -25,6 +25,12 @@ void Component::StartRoutine(std::string name, Routine routine) {
                         gameObject_->name() + "' is inactive!");
         return;
     }
+    // Disabling stops routines; one started now (or from OnDisable) would outlive that stop.
+    if (!enabled_) {
+        Debug::LogWarning("Coroutine '" + name + "' couldn't be started because its component on the game object '" +
+                          gameObject_->name() + "' is disabled!");
+        return;
+    }
     auto handle = routine.release();
     auto state = std::make_shared<RoutineState>(handle, this, std::move(name));
     handle.promise().state = state.get();

@@ -35,7 +35,8 @@ public:
     T* GetComponent() const;
 
     /// Runs `routine` at once until its first wait; it belongs to this component from then on.
-    /// Starting a routine on an inactive component logs an error and drops it.
+    /// Starting a routine on an inactive object logs an error and drops it; on a disabled
+    /// component (also from OnDisable) it logs a warning and drops it.
     void StartRoutine(std::string name, Routine routine);
     /// Stops every routine started under `name`.
     void StopRoutine(std::string_view name);

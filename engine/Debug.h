@@ -15,7 +15,9 @@ class Debug {
 public:
     using Listener = std::function<void(LogType, std::string_view message, const Object* context)>;
 
-    /// RAII registration of a listener; the listener is removed when this is destroyed.
+    /// RAII registration of a listener. Once this is destroyed the listener is not called again,
+    /// and calls under way on other threads have returned (so never drop it from a thread such
+    /// a call waits for). Listeners may log and may drop any listening, their own included.
     class [[nodiscard]] Listening {
     public:
         Listening() = default;

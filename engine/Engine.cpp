@@ -78,12 +78,13 @@ void Engine::Tick(double dt) {
 }
 
 void Engine::RunFixedSteps() {
-    time_.fixedAccumulator += time_.deltaTime;
+    // Capped, or a hitch would be followed by a burst of steps that makes the next frame slow too.
+    time_.fixedAccumulator += std::min(time_.deltaTime, maximumDeltaTime_);
     // A small tolerance keeps 60 fps frames from drifting across the 50 Hz step boundary.
     while (time_.fixedAccumulator + 1e-9 >= time_.fixedDeltaTime) {
         time_.fixedAccumulator -= time_.fixedDeltaTime;
         RunList(kFixedList, &Component::FixedUpdate, Component::kFixedUpdate);
-        for (std::size_t i = 0; i < fixedHooks_.size(); ++i) fixedHooks_[i](time_.fixedDeltaTime);
+        if (fixedHooks_.subscriberCount() > 0) fixedHooks_.Raise(time_.fixedDeltaTime);  // skips a shared_ptr copy
         routines_.RunFixedStepWaits();
     }
 }
@@ -330,6 +331,13 @@ void Engine::SetApplicationPaused(bool paused) {
     }
 }
 
-void Engine::AddFixedStepHook(std::function<void(double)> hook) { fixedHooks_.push_back(std::move(hook)); }
+Subscription Engine::AddFixedStepHook(std::function<void(double)> hook) {
+    return fixedHooks_.Subscribe(std::move(hook));
+}
+
+void Engine::SetMaximumDeltaTime(double seconds) {
+    assert(seconds > 0 && "a frame must feed the fixed steps some time");
+    maximumDeltaTime_ = seconds;
+}
 
 }  // namespace engine

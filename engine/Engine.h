@@ -11,6 +11,7 @@
 
 #include "engine/Assets.h"
 #include "engine/Clock.h"
+#include "engine/EventChannel.h"
 #include "engine/Handle.h"
 #include "engine/Input.h"
 #include "engine/RandomSource.h"
@@ -59,8 +60,13 @@ public:
     void SendMessage(std::string objectName, std::string message, std::string argument = {});
     /// Tells every component the application went to or came back from the background.
     void SetApplicationPaused(bool paused);
-    /// Called once per fixed step after FixedUpdate (physics lives here).
-    void AddFixedStepHook(std::function<void(double)> hook);
+    /// Calls `hook` once per fixed step after FixedUpdate (physics lives here) until the returned
+    /// subscription is dropped. A hook added during a step first runs in the next step.
+    Subscription AddFixedStepHook(std::function<void(double)> hook);
+    /// The most game time one frame feeds to the fixed steps, so a long hitch runs a bounded
+    /// number of them (game time itself still advances by the whole frame). 1/3 s by default.
+    void SetMaximumDeltaTime(double seconds);
+    double maximumDeltaTime() const { return maximumDeltaTime_; }
 
     RoutineScheduler& routines() { return routines_; }
     SceneManager& scenes() { return *scenes_; }
@@ -125,7 +131,8 @@ private:
     int constructionDepth_ = 0;
     std::vector<Handle<GameObject>> destroyObjects_;
     std::vector<Handle<Component>> destroyComponents_;
-    std::vector<std::function<void(double)>> fixedHooks_;
+    EventChannel<double> fixedHooks_;
+    double maximumDeltaTime_ = 1.0 / 3.0;
     std::mutex postedMutex_;
     std::vector<std::function<void()>> posted_;
     double lastRealSeconds_ = 0;

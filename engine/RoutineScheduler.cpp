@@ -1,8 +1,11 @@
 #include "engine/RoutineScheduler.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 #include "engine/Engine.h"
+#include "engine/Task.h"
 
 namespace engine {
 namespace {
@@ -13,40 +16,34 @@ constexpr double kTimeEpsilon = 1e-6;
 RoutineScheduler& RoutineScheduler::Current() { return Engine::Current()->routines(); }
 
 RoutineScheduler::~RoutineScheduler() {
-    // Self-owned coroutines (tasks) still waiting would leak their frames.
-    auto destroyOwnerless = [](const Waiter& w) {
-        if (!w.state && w.handle) w.handle.destroy();
-    };
-    for (auto* list : {&frameWaits_, &endOfFrameWaits_, &fixedWaits_}) std::ranges::for_each(*list, destroyOwnerless);
-    for (auto* heap : {&secondsHeap_, &realHeap_})
-        for (auto& t : *heap) destroyOwnerless(t.waiter);
-    for (auto& u : untilWaits_) destroyOwnerless(u.waiter);
+    for (auto& link : std::exchange(tasks_, {})) link->Abandon("engine stopped");
 }
 
-RoutineScheduler::Waiter RoutineScheduler::MakeWaiter(std::coroutine_handle<> h, std::shared_ptr<RoutineState> s) {
-    return Waiter{h, std::move(s), ++seq_, frame_};
+RoutineScheduler::Waiter RoutineScheduler::MakeWaiter(detail::Suspended s) {
+    return Waiter{std::move(s), ++seq_, frame_};
 }
 
-void RoutineScheduler::AddFrameWait(std::coroutine_handle<> h, std::shared_ptr<RoutineState> s) {
-    frameWaits_.push_back(MakeWaiter(h, std::move(s)));
-}
-void RoutineScheduler::AddEndOfFrameWait(std::coroutine_handle<> h, std::shared_ptr<RoutineState> s) {
-    endOfFrameWaits_.push_back(MakeWaiter(h, std::move(s)));
-}
-void RoutineScheduler::AddFixedStepWait(std::coroutine_handle<> h, std::shared_ptr<RoutineState> s) {
-    fixedWaits_.push_back(MakeWaiter(h, std::move(s)));
-}
-void RoutineScheduler::AddSecondsWait(std::coroutine_handle<> h, std::shared_ptr<RoutineState> s, double seconds) {
-    secondsHeap_.push_back(Timed{gameTime_ + seconds, MakeWaiter(h, std::move(s))});
+void RoutineScheduler::AddFrameWait(detail::Suspended s) { frameWaits_.push_back(MakeWaiter(std::move(s))); }
+void RoutineScheduler::AddEndOfFrameWait(detail::Suspended s) { endOfFrameWaits_.push_back(MakeWaiter(std::move(s))); }
+void RoutineScheduler::AddFixedStepWait(detail::Suspended s) { fixedWaits_.push_back(MakeWaiter(std::move(s))); }
+void RoutineScheduler::AddSecondsWait(detail::Suspended s, double seconds) {
+    secondsHeap_.push_back(Timed{gameTime_ + seconds, MakeWaiter(std::move(s))});
     std::ranges::push_heap(secondsHeap_, LaterFirst{});
 }
-void RoutineScheduler::AddRealSecondsWait(std::coroutine_handle<> h, std::shared_ptr<RoutineState> s, double seconds) {
-    realHeap_.push_back(Timed{realTime_ + seconds, MakeWaiter(h, std::move(s))});
+void RoutineScheduler::AddRealSecondsWait(detail::Suspended s, double seconds) {
+    realHeap_.push_back(Timed{realTime_ + seconds, MakeWaiter(std::move(s))});
     std::ranges::push_heap(realHeap_, LaterFirst{});
 }
-void RoutineScheduler::AddUntilWait(std::coroutine_handle<> h, std::shared_ptr<RoutineState> s,
-                                    std::function<bool()> done) {
-    untilWaits_.push_back(Until{std::move(done), MakeWaiter(h, std::move(s))});
+void RoutineScheduler::AddUntilWait(detail::Suspended s, std::function<bool()> done) {
+    untilWaits_.push_back(Until{std::move(done), MakeWaiter(std::move(s))});
+}
+
+void RoutineScheduler::AdoptTask(std::shared_ptr<detail::TaskLink> link) {
+    if (tasks_.size() >= pruneTasksAt_) {
+        std::erase_if(tasks_, [](const auto& t) { return !t->frame; });
+        pruneTasksAt_ = std::max<std::size_t>(64, 2 * tasks_.size());
+    }
+    tasks_.push_back(std::move(link));
 }
 
 void RoutineScheduler::BeginFrame(std::uint64_t frame, double gameTime, double realTime) {
@@ -80,18 +77,32 @@ void RoutineScheduler::RunFrameWaits() {
     frameWaits_.erase(dueRange.begin(), dueRange.end());
     PopDue(secondsHeap_, gameTime_, due);
     PopDue(realHeap_, realTime_, due);
-    for (std::size_t i = 0; i < untilWaits_.size();) {
-        Until& u = untilWaits_[i];
-        bool dead = u.waiter.state && !u.waiter.state->alive();
-        if (!dead && (u.waiter.frame >= frame_ || !u.done())) {
-            ++i;
-            continue;
-        }
-        if (!dead) due.push_back(std::move(u.waiter));
-        untilWaits_.erase(untilWaits_.begin() + static_cast<std::ptrdiff_t>(i));
-    }
+    CheckUntilWaits(due);
     std::ranges::sort(due, {}, &Waiter::seq);
     ResumeAll(due);
+}
+
+void RoutineScheduler::CheckUntilWaits(std::vector<Waiter>& due) {
+    if (untilWaits_.empty()) return;
+    // A check may start routines that wait on WaitUntil: those land in untilWaits_, never in the
+    // list being walked, and are first checked next frame.
+    std::vector<Until> checking = std::exchange(untilWaits_, {});
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < checking.size(); ++i) {
+        Until& u = checking[i];
+        const detail::Suspended& who = u.waiter.who;
+        if (who.routine && !who.routine->alive()) continue;
+        // A task whose owner is gone is not asked: its check may read the owner. Resume abandons it.
+        if ((who.task && !who.task->CanResume()) || (u.waiter.frame < frame_ && u.done())) {
+            due.push_back(std::move(u.waiter));
+            continue;
+        }
+        if (kept != i) checking[kept] = std::move(u);
+        ++kept;
+    }
+    checking.erase(checking.begin() + static_cast<std::ptrdiff_t>(kept), checking.end());
+    std::ranges::move(untilWaits_, std::back_inserter(checking));
+    untilWaits_ = std::move(checking);
 }
 
 void RoutineScheduler::RunEndOfFrameWaits() {
@@ -107,10 +118,12 @@ void RoutineScheduler::RunFixedStepWaits() {
 }
 
 void RoutineScheduler::Resume(const Waiter& w) {
-    if (w.state) {
-        if (w.state->alive()) w.state->ResumeAt(w.handle);
+    if (w.who.routine) {
+        if (w.who.routine->alive()) w.who.routine->ResumeAt(w.who.handle);
+    } else if (w.who.task) {
+        w.who.task->Resume();
     } else {
-        w.handle.resume();
+        w.who.handle.resume();
     }
 }
 

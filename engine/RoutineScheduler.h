@@ -10,6 +10,26 @@
 
 namespace engine {
 
+namespace detail {
+struct TaskLink;
+
+/// A suspended coroutine and what it belongs to: a routine chain or a task.
+struct Suspended {
+    std::coroutine_handle<> handle;
+    std::shared_ptr<RoutineState> routine;
+    std::shared_ptr<TaskLink> task;
+};
+
+template <class P>
+Suspended SuspendedOf(std::coroutine_handle<P> h) {
+    if constexpr (requires { h.promise().link; }) {
+        return {h, nullptr, h.promise().link};
+    } else {
+        return {h, StateOf(h), nullptr};
+    }
+}
+}  // namespace detail
+
 /// Holds every suspended routine until what it waits for has happened. Timed waits sit in
 /// min-heaps, so a frame costs nothing for routines that are not due.
 class RoutineScheduler {
@@ -22,12 +42,15 @@ public:
     /// The scheduler of the running engine.
     static RoutineScheduler& Current();
 
-    void AddFrameWait(std::coroutine_handle<> h, std::shared_ptr<RoutineState> s);
-    void AddEndOfFrameWait(std::coroutine_handle<> h, std::shared_ptr<RoutineState> s);
-    void AddFixedStepWait(std::coroutine_handle<> h, std::shared_ptr<RoutineState> s);
-    void AddSecondsWait(std::coroutine_handle<> h, std::shared_ptr<RoutineState> s, double seconds);
-    void AddRealSecondsWait(std::coroutine_handle<> h, std::shared_ptr<RoutineState> s, double seconds);
-    void AddUntilWait(std::coroutine_handle<> h, std::shared_ptr<RoutineState> s, std::function<bool()> done);
+    void AddFrameWait(detail::Suspended s);
+    void AddEndOfFrameWait(detail::Suspended s);
+    void AddFixedStepWait(detail::Suspended s);
+    void AddSecondsWait(detail::Suspended s, double seconds);
+    void AddRealSecondsWait(detail::Suspended s, double seconds);
+    void AddUntilWait(detail::Suspended s, std::function<bool()> done);
+    /// Keeps a task frame started under this engine; frames still waiting when the engine ends
+    /// are abandoned then, so no task resumes in a later engine.
+    void AdoptTask(std::shared_ptr<detail::TaskLink> link);
 
     /// The engine tells the scheduler where the frame is before each phase.
     void BeginFrame(std::uint64_t frame, double gameTime, double realTime);
@@ -40,8 +63,7 @@ public:
 
 private:
     struct Waiter {
-        std::coroutine_handle<> handle;
-        std::shared_ptr<RoutineState> state;
+        detail::Suspended who;
         std::uint64_t seq = 0;
         std::uint64_t frame = 0;
     };
@@ -59,8 +81,9 @@ private:
         }
     };
 
-    Waiter MakeWaiter(std::coroutine_handle<> h, std::shared_ptr<RoutineState> s);
+    Waiter MakeWaiter(detail::Suspended s);
     void PopDue(std::vector<Timed>& heap, double now, std::vector<Waiter>& due);
+    void CheckUntilWaits(std::vector<Waiter>& due);
     static void Resume(const Waiter& w);
     static void ResumeAll(std::vector<Waiter>& waiters);
 
@@ -70,6 +93,8 @@ private:
     std::vector<Timed> secondsHeap_;
     std::vector<Timed> realHeap_;
     std::vector<Until> untilWaits_;
+    std::vector<std::shared_ptr<detail::TaskLink>> tasks_;
+    std::size_t pruneTasksAt_ = 64;
     std::uint64_t seq_ = 0;
     std::uint64_t frame_ = 0;
     double gameTime_ = 0;
@@ -81,7 +106,7 @@ struct WaitFrame {
     bool await_ready() const noexcept { return false; }
     template <class P>
     void await_suspend(std::coroutine_handle<P> h) const {
-        RoutineScheduler::Current().AddFrameWait(h, detail::StateOf(h));
+        RoutineScheduler::Current().AddFrameWait(detail::SuspendedOf(h));
     }
     void await_resume() const noexcept {}
 };
@@ -91,7 +116,7 @@ struct WaitEndOfFrame {
     bool await_ready() const noexcept { return false; }
     template <class P>
     void await_suspend(std::coroutine_handle<P> h) const {
-        RoutineScheduler::Current().AddEndOfFrameWait(h, detail::StateOf(h));
+        RoutineScheduler::Current().AddEndOfFrameWait(detail::SuspendedOf(h));
     }
     void await_resume() const noexcept {}
 };
@@ -101,7 +126,7 @@ struct WaitFixedStep {
     bool await_ready() const noexcept { return false; }
     template <class P>
     void await_suspend(std::coroutine_handle<P> h) const {
-        RoutineScheduler::Current().AddFixedStepWait(h, detail::StateOf(h));
+        RoutineScheduler::Current().AddFixedStepWait(detail::SuspendedOf(h));
     }
     void await_resume() const noexcept {}
 };
@@ -112,7 +137,7 @@ struct WaitSeconds {
     bool await_ready() const noexcept { return false; }
     template <class P>
     void await_suspend(std::coroutine_handle<P> h) const {
-        RoutineScheduler::Current().AddSecondsWait(h, detail::StateOf(h), seconds);
+        RoutineScheduler::Current().AddSecondsWait(detail::SuspendedOf(h), seconds);
     }
     void await_resume() const noexcept {}
 };
@@ -123,18 +148,20 @@ struct WaitRealSeconds {
     bool await_ready() const noexcept { return false; }
     template <class P>
     void await_suspend(std::coroutine_handle<P> h) const {
-        RoutineScheduler::Current().AddRealSecondsWait(h, detail::StateOf(h), seconds);
+        RoutineScheduler::Current().AddRealSecondsWait(detail::SuspendedOf(h), seconds);
     }
     void await_resume() const noexcept {}
 };
 
 /// Resumes on the first frame, after Update, at which `done()` is true (checked once per frame).
 struct WaitUntil {
+    // Not an aggregate: GCC 12 destroys an aggregate awaiter temporary twice.
+    explicit WaitUntil(std::function<bool()> check) : done(std::move(check)) {}
     std::function<bool()> done;
     bool await_ready() const { return false; }
     template <class P>
     void await_suspend(std::coroutine_handle<P> h) {
-        RoutineScheduler::Current().AddUntilWait(h, detail::StateOf(h), std::move(done));
+        RoutineScheduler::Current().AddUntilWait(detail::SuspendedOf(h), std::move(done));
     }
     void await_resume() const noexcept {}
 };

@@ -26,7 +26,10 @@ TestWorld::TestWorld(TestWorldOptions options) : options_(std::move(options)), f
     }
     engine::Debug::SetConsoleEnabled(false);
     listening_ = engine::Debug::Listen(
-        [this](engine::LogType, std::string_view line, const engine::Object*) { log_.emplace_back(line); });
+        [this](engine::LogType, std::string_view line, const engine::Object*) {
+            std::lock_guard lock(logMutex_);
+            log_.emplace_back(line);
+        });
     engine::Application::Configure({OUTPOST_SOURCE_DIR "/assets", dataDir_, dataDir_ / "cache"}, true);
     DesignEvents::Connect({&platform::DesignEventSdk::Initialize, &platform::DesignEventSdk::NewDesignEvent});
     StartEngine();
@@ -63,6 +66,19 @@ void TestWorld::StepSeconds(double seconds) {
     StepFrames(std::max(frames, 0));
 }
 
-bool TestWorld::Logged(const std::string& line) const { return std::ranges::find(log_, line) != log_.end(); }
+std::vector<std::string> TestWorld::log() const {
+    std::lock_guard lock(logMutex_);
+    return log_;
+}
+
+bool TestWorld::Logged(const std::string& line) const {
+    std::lock_guard lock(logMutex_);
+    return std::ranges::find(log_, line) != log_.end();
+}
+
+void TestWorld::ClearLog() {
+    std::lock_guard lock(logMutex_);
+    log_.clear();
+}
 
 }  // namespace outpost::testing

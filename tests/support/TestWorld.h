@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -49,10 +50,11 @@ public:
         build();
     }
 
-    /// Every engine log line since the world was made (or since `ClearLog`).
-    const std::vector<std::string>& log() const { return log_; }
+    /// Every engine log line since the world was made (or since `ClearLog`); a copy, as worker
+    /// threads may be logging.
+    std::vector<std::string> log() const;
     bool Logged(const std::string& line) const;
-    void ClearLog() { log_.clear(); }
+    void ClearLog();
 
     /// Ends this engine and starts a new one on the same data folder, as a restart does.
     void Restart();
@@ -66,6 +68,7 @@ private:
     bool ownsDataDir_ = false;
     engine::ManualClock* clock_ = nullptr;
     std::unique_ptr<engine::Engine> engine_;
+    mutable std::mutex logMutex_;
     std::vector<std::string> log_;
     engine::Debug::Listening listening_;
 };

@@ -28,7 +28,7 @@ public:
     Notification UpdatedExternally{"UpdatedExternally"};
     Notification ContainerUpdated{"ContainerUpdated"};
 
-protected:
+    /// Reads one member when present and not null (also for the records nested in a node).
     template <class T>
     static void ReadField(const nlohmann::json& values, const char* name, T& field) {
         auto it = values.find(name);

@@ -1,38 +1,28 @@
 #include "framework/logging/LoggerConfiguratorConfigNode.h"
 
 namespace Talvik::FilteredLogger {
-namespace {
-
-template <class T>
-void Field(const nlohmann::json& j, const char* name, T& out) {
-    auto it = j.find(name);
-    if (it != j.end() && !it->is_null()) it->get_to(out);
-}
-
-}  // namespace
-
 void from_json(const nlohmann::json& j, CategoryConfig& c) {
-    Field(j, "category", c.category);
+    ConfigNode::ReadField(j, "category", c.category);
     int filter = static_cast<int>(c.logTypeFilter);
-    Field(j, "logTypeFilter", filter);
+    ConfigNode::ReadField(j, "logTypeFilter", filter);
     c.logTypeFilter = static_cast<Severity>(filter & static_cast<int>(Severity::All));
-    Field(j, "minimumPriority", c.minimumPriority);
-    Field(j, "readOnlyCategory", c.readOnlyCategory);
+    ConfigNode::ReadField(j, "minimumPriority", c.minimumPriority);
+    ConfigNode::ReadField(j, "readOnlyCategory", c.readOnlyCategory);
 }
 
 void from_json(const nlohmann::json& j, LoggerConfiguratorConfigNode::Filter& f) {
-    Field(j, "outputTypeName", f.outputTypeName);
+    ConfigNode::ReadField(j, "outputTypeName", f.outputTypeName);
     int filter = static_cast<int>(f.typeFilter);
-    Field(j, "typeFilter", filter);
+    ConfigNode::ReadField(j, "typeFilter", filter);
     f.typeFilter = static_cast<Severity>(filter & static_cast<int>(Severity::All));
-    Field(j, "autogenerateCategories", f.autogenerateCategories);
+    ConfigNode::ReadField(j, "autogenerateCategories", f.autogenerateCategories);
 }
 
 void from_json(const nlohmann::json& j, LoggerConfiguratorConfigNode::CategoryGroup& g) {
-    Field(j, "name", g.name);
-    Field(j, "categories", g.categories);
-    Field(j, "lockName", g.lockName);
-    Field(j, "lockCategories", g.lockCategories);
+    ConfigNode::ReadField(j, "name", g.name);
+    ConfigNode::ReadField(j, "categories", g.categories);
+    ConfigNode::ReadField(j, "lockName", g.lockName);
+    ConfigNode::ReadField(j, "lockCategories", g.lockCategories);
 }
 
 void LoggerConfiguratorConfigNode::Read(const nlohmann::json& values) {

@@ -168,8 +168,7 @@ bool MissionController::RestartMissionTimed(float time) {
         StartPendingReplayTimer();
         return false;
     }
-    shouldStartTimer = false;
-    EnableMission();
+    EnableMission();  // also drops any pending wait
     return true;
 }
 

@@ -19,7 +19,8 @@ class PreferenceStore {
 public:
     /// Opens or creates `file` and its folder; logs an error and returns nullptr when it can't.
     /// A file that fails the integrity or schema check is moved aside (with its journal) under a
-    /// time-stamped name, which is logged, and a fresh store takes its place.
+    /// time-stamped name, which is logged, and a fresh store takes its place. The check reads the
+    /// file as it lies on disk, so no other connection may have it open (one game per data folder).
     static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& file);
 
     PreferenceStore(const PreferenceStore&) = delete;

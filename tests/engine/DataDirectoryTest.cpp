@@ -78,18 +78,23 @@ TEST_F(DataDirectoryTest, AFolderThatCannotHoldTheSaveIsRefusedWithTheReason) {
 }
 
 // Root may write anywhere, so the child drops to a user the folder keeps out.
-TEST_F(DataDirectoryTest, AFolderThatCannotBeWrittenIsRefused) {
+TEST_F(DataDirectoryTest, AFolderThatCannotBeWrittenOrCreatedIsRefused) {
     const fs::path folder = root_ / "read only";
     fs::create_directories(folder);
     fs::permissions(root_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                fs::perms::others_read | fs::perms::others_exec);
     fs::permissions(folder, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
     const std::string report = outpost::testing::RunUnprivileged([&] {
-        auto claimed = DataDirectory::Claim(folder);
-        return std::to_string(static_cast<int>(claimed.problem)) + " " + claimed.reason;
+        std::string lines;
+        for (const fs::path& f : {folder, folder / "new"}) {
+            auto claimed = DataDirectory::Claim(f);
+            lines += std::to_string(static_cast<int>(claimed.problem)) + " " + claimed.reason + "\n";
+        }
+        return lines;
     });
-    EXPECT_EQ(report, std::to_string(static_cast<int>(Problem::Unusable)) +
-                          " files cannot be created in it: Permission denied");
+    const std::string unusable = std::to_string(static_cast<int>(Problem::Unusable));
+    EXPECT_EQ(report, unusable + " files cannot be created in it: Permission denied\n" + unusable +
+                          " it cannot be created: Permission denied\n");
 }
 
 TEST_F(DataDirectoryTest, ASecondClaimIsRefusedUntilTheFirstEnds) {

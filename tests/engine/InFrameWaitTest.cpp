@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/RoutineScheduler.h"
+#include "engine/Time.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+using engine::Routine;
+using outpost::testing::TestWorld;
+
+constexpr double kStep = 0.02;  // one frame is one fixed step, so FixedUpdate runs every frame
+
+/// Where, inside a frame, the routine under test is started.
+enum class From { Start, FixedUpdate, Update, LateUpdate, FrameRoutine, FixedStepRoutine, SecondsRoutine };
+/// What it waits for, each of which is over by the next frame.
+enum class Wait { Frame, ZeroSeconds, ZeroRealSeconds, UntilTrue };
+
+/// Starts the routine under test once, at the first chance the place its case names gives.
+class Prober : public engine::Component {
+public:
+    Prober(From from, Wait wait) : from_(from), wait_(wait) {}
+    std::vector<std::string> events;
+
+    void Start() override {
+        if (from_ == From::Start) Probe();
+        if (from_ == From::FrameRoutine) StartRoutine("lead-in", After(engine::WaitFrame{}));
+        if (from_ == From::FixedStepRoutine) StartRoutine("lead-in", After(engine::WaitFixedStep{}));
+        if (from_ == From::SecondsRoutine) StartRoutine("lead-in", After(engine::WaitSeconds{0}));
+    }
+    void FixedUpdate() override {
+        if (from_ == From::FixedUpdate) Probe();
+    }
+    void Update() override {
+        Note("Update");
+        if (from_ == From::Update) Probe();
+    }
+    void LateUpdate() override {
+        Note("LateUpdate");
+        if (from_ == From::LateUpdate) Probe();
+    }
+
+private:
+    void Note(const std::string& what) { events.push_back(what + "@" + std::to_string(engine::Time::frameCount())); }
+
+    // Waiting inline, as a routine resumed in the middle of the frame does.
+    template <class Awaitable>
+    Routine After(Awaitable first) {
+        co_await first;
+        co_await Probed();
+    }
+    void Probe() {
+        if (!std::exchange(probed_, true)) StartRoutine("probe", Probed());
+    }
+
+    Routine Probed() {
+        Note("waits");
+        switch (wait_) {
+            case Wait::Frame: co_await engine::WaitFrame{}; break;
+            case Wait::ZeroSeconds: co_await engine::WaitSeconds{0}; break;
+            case Wait::ZeroRealSeconds: co_await engine::WaitRealSeconds{0}; break;
+            case Wait::UntilTrue: co_await engine::WaitUntil{[] { return true; }}; break;
+        }
+        Note("resumed");
+    }
+
+    From from_;
+    Wait wait_;
+    bool probed_ = false;
+};
+
+const char* Name(From from) {
+    switch (from) {
+        case From::Start: return "Start";
+        case From::FixedUpdate: return "FixedUpdate";
+        case From::Update: return "Update";
+        case From::LateUpdate: return "LateUpdate";
+        case From::FrameRoutine: return "FrameRoutine";
+        case From::FixedStepRoutine: return "FixedStepRoutine";
+        case From::SecondsRoutine: return "SecondsRoutine";
+    }
+    return "?";
+}
+
+const char* Name(Wait wait) {
+    switch (wait) {
+        case Wait::Frame: return "WaitFrame";
+        case Wait::ZeroSeconds: return "WaitSecondsZero";
+        case Wait::ZeroRealSeconds: return "WaitRealSecondsZero";
+        case Wait::UntilTrue: return "WaitUntilTrue";
+    }
+    return "?";
+}
+
+/// The names noted in frame `n`, in order.
+std::vector<std::string> InFrame(const std::vector<std::string>& events, int n) {
+    const std::string at = "@" + std::to_string(n);
+    std::vector<std::string> out;
+    for (const auto& e : events) {
+        if (e.ends_with(at)) out.push_back(e.substr(0, e.size() - at.size()));
+    }
+    return out;
+}
+
+void PrintTo(From from, std::ostream* os) { *os << Name(from); }
+void PrintTo(Wait wait, std::ostream* os) { *os << Name(wait); }
+
+class WaitStartedInsideAFrame : public ::testing::TestWithParam<std::tuple<From, Wait>> {};
+
+TEST_P(WaitStartedInsideAFrame, ResumesInTheNextFrameAfterUpdateNeverInTheSameOne) {
+    auto [from, wait] = GetParam();
+    TestWorld world;
+    world.engine().Tick(kStep);
+    // Created between frames 1 and 2, it starts in frame 2 after that frame's fixed step; its first
+    // fixed step and the end of every lead-in wait fall in frame 3.
+    auto& prober = engine::GameObject::Create("prober").AddComponent<Prober>(from, wait);
+    const bool inFrame2 = from == From::Start || from == From::Update || from == From::LateUpdate;
+    const int probeFrame = inFrame2 ? 2 : 3;
+    for (int i = 0; i < 4; ++i) world.engine().Tick(kStep);
+
+    std::vector<std::string> probing = InFrame(prober.events, probeFrame);
+    EXPECT_EQ(std::ranges::count(probing, "waits"), 1) << ::testing::PrintToString(prober.events);
+    EXPECT_EQ(std::ranges::count(probing, "resumed"), 0) << ::testing::PrintToString(prober.events);
+    EXPECT_EQ(InFrame(prober.events, probeFrame + 1), (std::vector<std::string>{"Update", "resumed", "LateUpdate"}));
+    EXPECT_EQ(InFrame(prober.events, probeFrame + 2), (std::vector<std::string>{"Update", "LateUpdate"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Everywhere, WaitStartedInsideAFrame,
+    ::testing::Combine(::testing::Values(From::Start, From::FixedUpdate, From::Update, From::LateUpdate,
+                                         From::FrameRoutine, From::FixedStepRoutine, From::SecondsRoutine),
+                       ::testing::Values(Wait::Frame, Wait::ZeroSeconds, Wait::ZeroRealSeconds, Wait::UntilTrue)),
+    [](const auto& param) {
+        return std::string(Name(std::get<0>(param.param))) + "_" + Name(std::get<1>(param.param));
+    });
+
+}  // namespace

@@ -45,7 +45,7 @@ int HeadlessRunner::Run(std::ostream& out) {
     engine.scenes().LoadScene("Loader");
     const auto frames = static_cast<std::uint64_t>(std::llround(options_.seconds / kFrameSeconds));
     for (std::uint64_t i = 0; i < frames; ++i) engine.Tick(kFrameSeconds);
-    PrintSummary(out, frames);
+    PrintSummary(out, engine.time().frameCount);  // the frames that ran, not the ones planned
     FrameworkStartup::OnApplicationQuit();
     engine.Tick(kFrameSeconds);  // lets the framework's objects go
     return 0;

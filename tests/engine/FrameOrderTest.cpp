@@ -3,6 +3,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -78,12 +79,14 @@ TEST_P(FrameOrder, EveryHookRoutineCallbackDestructionAndLoadRunsInItsPlaceInOne
     engine.Tick(0);  // frame 1: no fixed step, both start
     ASSERT_EQ(engine::Time::frameCount(), 1u);
 
-    // Frame 2 gets a newcomer, a routine of every kind, a posted call and a message, a
-    // destruction and a scene load.
+    // Frame 2 gets a newcomer, a routine of every kind, a call and a message from another thread,
+    // a destruction and a scene load.
     GameObject::Create("newcomer").AddComponent<HookRecorder>(journal, "newcomer");
     veteran.StartEveryRoutine();
-    engine.Post([&] { note("posted"); });
-    engine.SendMessage("veteran", "Ping");
+    std::thread([&] {
+        engine.Post([&] { note(engine.IsMainThread() ? "posted" : "posted off the main thread"); });
+        engine.SendMessage("veteran", "Ping");
+    }).join();
     engine::Destroy(doomed.gameObject());
     engine.scenes().LoadScene("Next");
     journal.clear();

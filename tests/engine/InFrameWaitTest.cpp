@@ -143,4 +143,68 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(Name(std::get<0>(param.param))) + "_" + Name(std::get<1>(param.param));
     });
 
+/// Waits for the end of a frame once, from the place its case names: hooks in frame 2, routines
+/// after a lead-in wait started in frame 1.
+class EndOfFrameProber : public engine::Component {
+public:
+    enum class Where { Update, FrameRoutine, LateUpdate, EndOfFrameRoutine, Posted };
+    explicit EndOfFrameProber(Where where) : where_(where) {}
+    std::vector<std::string> events;
+
+    void Start() override {
+        if (where_ == Where::FrameRoutine) StartRoutine("lead-in", After(engine::WaitFrame{}));
+        if (where_ == Where::EndOfFrameRoutine) StartRoutine("lead-in", After(engine::WaitEndOfFrame{}));
+    }
+    void Update() override {
+        if (where_ == Where::Update && engine::Time::frameCount() == 2) Probe();
+    }
+    void LateUpdate() override {
+        Note("LateUpdate");
+        if (where_ == Where::LateUpdate && engine::Time::frameCount() == 2) Probe();
+    }
+    void Probe() { StartRoutine("probe", Probed()); }
+
+private:
+    void Note(const std::string& what) { events.push_back(what + "@" + std::to_string(engine::Time::frameCount())); }
+    template <class Awaitable>
+    Routine After(Awaitable first) {
+        co_await first;
+        co_await Probed();
+    }
+    Routine Probed() {
+        Note("waits");
+        co_await engine::WaitEndOfFrame{};
+        Note("resumed");
+    }
+
+    Where where_;
+};
+
+TEST(WaitEndOfFrameStartedInsideAFrame, ResumesAfterThisFramesLateUpdateOrTheNextOnesOnceThatEndHasBegun) {
+    using Where = EndOfFrameProber::Where;
+    struct Case {
+        const char* name;
+        Where where;
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        {"from Update", Where::Update, {"LateUpdate@1", "waits@2", "LateUpdate@2", "resumed@2", "LateUpdate@3"}},
+        {"from a frame routine", Where::FrameRoutine,
+         {"LateUpdate@1", "waits@2", "LateUpdate@2", "resumed@2", "LateUpdate@3"}},
+        {"from LateUpdate", Where::LateUpdate, {"LateUpdate@1", "LateUpdate@2", "waits@2", "resumed@2", "LateUpdate@3"}},
+        {"from an end-of-frame routine", Where::EndOfFrameRoutine,
+         {"LateUpdate@1", "waits@1", "LateUpdate@2", "resumed@2", "LateUpdate@3"}},
+        {"from a posted call", Where::Posted, {"LateUpdate@1", "LateUpdate@2", "waits@2", "LateUpdate@3", "resumed@3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestWorld world;
+        auto& prober = engine::GameObject::Create("prober").AddComponent<EndOfFrameProber>(c.where);
+        world.StepFrame();  // frame 1: starts
+        if (c.where == Where::Posted) world.engine().Post([&prober] { prober.Probe(); });
+        world.StepFrames(2);
+        EXPECT_EQ(prober.events, c.events);
+    }
+}
+
 }  // namespace

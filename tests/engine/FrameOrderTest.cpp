@@ -75,7 +75,8 @@ TEST_P(FrameOrder, EveryHookRoutineCallbackDestructionAndLoadRunsInItsPlaceInOne
     auto& doomed = GameObject::Create("doomed").AddComponent<HookRecorder>(journal, "doomed");
     auto hook = engine.AddFixedStepHook([&](double) { note("fixed-step hook"); });
     engine.scenes().RegisterScene("Next", [&](engine::Scene&) { note("scene built"); });
-    auto loaded = engine.scenes().sceneLoaded().Subscribe([&](engine::Scene&, engine::LoadSceneMode) { note("scene loaded"); });
+    auto loaded =
+        engine.scenes().sceneLoaded().Subscribe([&](engine::Scene&, engine::LoadSceneMode) { note("scene loaded"); });
     engine.Tick(0);  // frame 1: no fixed step, both start
     ASSERT_EQ(engine::Time::frameCount(), 1u);
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <ostream>
 #include <sstream>
@@ -22,7 +23,7 @@ using outpost::testing::HookRecorder;
 using outpost::testing::TestWorld;
 using Journal = std::vector<std::string>;
 
-constexpr double kStep = 0.02;   // one fixed step per frame
+constexpr double kStep = 0.02;  // one fixed step per frame
 constexpr std::uint64_t kActFrame = 3;
 
 /// Where in the frame the target is toggled.

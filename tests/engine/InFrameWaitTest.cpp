@@ -25,11 +25,27 @@ enum class From { Start, FixedUpdate, Update, LateUpdate, FrameRoutine, FixedSte
 /// What it waits for, each of which is over by the next frame.
 enum class Wait { Frame, ZeroSeconds, ZeroRealSeconds, UntilTrue };
 
+/// Notes its hooks and probe steps with their frame; a lead-in routine waits once, then probes.
+class Probing : public engine::Component {
+public:
+    std::vector<std::string> events;
+
+protected:
+    void Note(const std::string& what) { events.push_back(what + "@" + std::to_string(engine::Time::frameCount())); }
+    /// Notes "waits", waits as the case says, notes "resumed".
+    virtual Routine Probed() = 0;
+    // Waiting inline, as a routine resumed in the middle of the frame does.
+    template <class Awaitable>
+    Routine After(Awaitable first) {
+        co_await first;
+        co_await Probed();
+    }
+};
+
 /// Starts the routine under test once, at the first chance the place its case names gives.
-class Prober : public engine::Component {
+class Prober : public Probing {
 public:
     Prober(From from, Wait wait) : from_(from), wait_(wait) {}
-    std::vector<std::string> events;
 
     void Start() override {
         if (from_ == From::Start) Probe();
@@ -50,19 +66,11 @@ public:
     }
 
 private:
-    void Note(const std::string& what) { events.push_back(what + "@" + std::to_string(engine::Time::frameCount())); }
-
-    // Waiting inline, as a routine resumed in the middle of the frame does.
-    template <class Awaitable>
-    Routine After(Awaitable first) {
-        co_await first;
-        co_await Probed();
-    }
     void Probe() {
         if (!std::exchange(probed_, true)) StartRoutine("probe", Probed());
     }
 
-    Routine Probed() {
+    Routine Probed() override {
         Note("waits");
         switch (wait_) {
             case Wait::Frame: co_await engine::WaitFrame{}; break;
@@ -145,11 +153,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 /// Waits for the end of a frame once, from the place its case names: hooks in frame 2, routines
 /// after a lead-in wait started in frame 1.
-class EndOfFrameProber : public engine::Component {
+class EndOfFrameProber : public Probing {
 public:
     enum class Where { Update, FrameRoutine, LateUpdate, EndOfFrameRoutine, Posted };
     explicit EndOfFrameProber(Where where) : where_(where) {}
-    std::vector<std::string> events;
 
     void Start() override {
         if (where_ == Where::FrameRoutine) StartRoutine("lead-in", After(engine::WaitFrame{}));
@@ -165,13 +172,7 @@ public:
     void Probe() { StartRoutine("probe", Probed()); }
 
 private:
-    void Note(const std::string& what) { events.push_back(what + "@" + std::to_string(engine::Time::frameCount())); }
-    template <class Awaitable>
-    Routine After(Awaitable first) {
-        co_await first;
-        co_await Probed();
-    }
-    Routine Probed() {
+    Routine Probed() override {
         Note("waits");
         co_await engine::WaitEndOfFrame{};
         Note("resumed");

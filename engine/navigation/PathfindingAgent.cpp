@@ -1,0 +1,50 @@
+#include "engine/navigation/PathfindingAgent.h"
+
+#include "engine/GameObject.h"
+
+namespace engine {
+namespace {
+constexpr float kMoved = 0.01f;      // a destination that moved less than this has not moved
+constexpr double kTimeSlack = 1e-6;  // summed step times fall a hair short of the rate
+}  // namespace
+
+void PathfindingAgent::SetDestination(Vector3 destination) {
+    destination_ = destination;
+    hasDestination_ = true;
+}
+
+void PathfindingAgent::ClearDestination() {
+    hasDestination_ = false;
+    searched_ = false;
+    Halt();
+}
+
+bool PathfindingAgent::reachedEndOfPath() const {
+    return hasDestination_ && Vector3::Distance(transform().position(), destination_) <= endReachedDistance;
+}
+
+void PathfindingAgent::SearchPath() {
+    onSearchPath.Raise();
+    sinceSearch_ = 0;
+    searched_ = true;
+    if (!hasDestination_) return;
+    searchedDestination_ = destination_;
+    if (reachedEndOfPath()) {
+        Halt();
+    } else {
+        RequestPath(destination_);
+    }
+}
+
+void PathfindingAgent::BeforeStep(double dt) {
+    if (!hasDestination_) return;
+    sinceSearch_ += dt;
+    bool moved = (destination_ - searchedDestination_).sqrMagnitude() > kMoved * kMoved;
+    if (!searched_ || moved || sinceSearch_ + kTimeSlack >= repathRate) SearchPath();
+}
+
+void PathfindingAgent::AfterStep() {
+    if (pathState() == PathState::Following && reachedEndOfPath()) Halt();
+}
+
+}  // namespace engine

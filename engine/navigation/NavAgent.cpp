@@ -50,14 +50,15 @@ NavAgent::PathState NavAgent::pathState() const {
 
 float NavAgent::RemainingDistance() const {
     constexpr float kUnknown = std::numeric_limits<float>::infinity();
-    const dtCrowdAgent* a = NavigationWorld::Get().CrowdAgent(*this);
+    auto& world = NavigationWorld::Get();
+    const dtCrowdAgent* a = world.CrowdAgent(*this);
     if (!a || pathState() != PathState::Following) return kUnknown;
-    Vector3 from{a->npos[0], a->npos[1], a->npos[2]};
+    Vector3 from = world.mesh()->ToWorld(a->npos);
     if (a->ncorners == 0) return Vector3::Distance(from, pathTarget_);
     if (!(a->cornerFlags[a->ncorners - 1] & DT_STRAIGHTPATH_END)) return kUnknown;
     float sum = 0;
     for (int i = 0; i < a->ncorners; ++i) {
-        Vector3 corner{a->cornerVerts[i * 3], a->cornerVerts[i * 3 + 1], a->cornerVerts[i * 3 + 2]};
+        Vector3 corner = world.mesh()->ToWorld(&a->cornerVerts[i * 3]);
         sum += Vector3::Distance(from, corner);
         from = corner;
     }

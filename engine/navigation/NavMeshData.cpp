@@ -133,6 +133,8 @@ std::unique_ptr<NavMeshData> NavMeshData::Build(const NavMeshGeometry& geometry,
     error = BuildPolygons(ctx, config, geometry, *pmesh, *dmesh);
     if (!error.empty()) return nullptr;
 
+    // The detail build lifts its own vertices a further voxel above the polygons'.
+    for (int i = 0; i < dmesh->nverts; ++i) dmesh->verts[i * 3 + 1] -= config.ch;
     for (int i = 0; i < pmesh->npolys; ++i) {
         pmesh->flags[i] = static_cast<unsigned short>(1u << (pmesh->areas[i] - 1));
     }
@@ -169,6 +171,7 @@ std::unique_ptr<NavMeshData> NavMeshData::Build(const NavMeshGeometry& geometry,
     std::unique_ptr<NavMeshData> data(new NavMeshData());
     data->settings_ = settings;
     data->polygonCount_ = pmesh->npolys;
+    data->lift_ = config.ch;
     std::fill(std::begin(data->costs_), std::end(data->costs_), 1.0f);
     data->mesh_ = dtAllocNavMesh();
     if (!data->mesh_ || dtStatusFailed(data->mesh_->init(tile, tileSize, DT_TILE_FREE_DATA))) {
@@ -199,13 +202,13 @@ dtQueryFilter NavMeshData::Filter(int areaMask) const {
 
 NavMeshData::Nearest NavMeshData::FindNearest(Vector3 position, Vector3 halfExtents, int areaMask) const {
     dtQueryFilter filter = Filter(areaMask);
-    const float center[3] = {position.x, position.y, position.z};
+    MeshPoint center = ToMesh(position);
     const float extents[3] = {halfExtents.x, halfExtents.y, halfExtents.z};
     Nearest out;
     float point[3];
-    if (dtStatusFailed(query_->findNearestPoly(center, extents, &filter, &out.polygon, point)) || out.polygon == 0)
+    if (dtStatusFailed(query_->findNearestPoly(center.v, extents, &filter, &out.polygon, point)) || out.polygon == 0)
         return {};
-    out.point = {point[0], point[1], point[2]};
+    out.point = ToWorld(point);
     const dtMeshTile* tile = nullptr;
     const dtPoly* poly = nullptr;
     if (dtStatusSucceed(mesh_->getTileAndPolyByRef(out.polygon, &tile, &poly))) out.area = poly->getArea();
@@ -217,8 +220,10 @@ bool NavMeshData::FindPath(const Nearest& from, const Nearest& to, int areaMask,
     corners.clear();
     complete = false;
     dtQueryFilter filter = Filter(areaMask);
-    const float start[3] = {from.point.x, from.point.y, from.point.z};
-    float end[3] = {to.point.x, to.point.y, to.point.z};
+    MeshPoint startPoint = ToMesh(from.point);
+    MeshPoint endPoint = ToMesh(to.point);
+    const float* start = startPoint.v;
+    float* end = endPoint.v;
     std::vector<dtPolyRef> polygons(kMaxPathPolygons);
     int count = 0;
     dtStatus status =
@@ -232,8 +237,7 @@ bool NavMeshData::FindPath(const Nearest& from, const Nearest& to, int areaMask,
     query_->findStraightPath(start, end, polygons.data(), count, points.data(), nullptr, nullptr, &pointCount,
                              kMaxPathPolygons);
     for (int i = 0; i < pointCount; ++i) {
-        const float* p = &points[static_cast<std::size_t>(i) * 3];
-        corners.push_back({p[0], p[1], p[2]});
+        corners.push_back(ToWorld(&points[static_cast<std::size_t>(i) * 3]));
     }
     return !corners.empty();
 }

@@ -27,6 +27,14 @@ public:
     const NavMeshBuildSettings& settings() const { return settings_; }
     int polygonCount() const { return polygonCount_; }
 
+    /// Recast puts the mesh a voxel above the surface it covers; callers see the surface height,
+    /// and these convert between the two.
+    struct MeshPoint {
+        float v[3];
+    };
+    MeshPoint ToMesh(Vector3 p) const { return {{p.x, p.y + lift_, p.z}}; }
+    Vector3 ToWorld(const float* v) const { return {v[0], v[1] - lift_, v[2]}; }
+
     struct Nearest {
         dtPolyRef polygon = 0;
         Vector3 point;
@@ -52,6 +60,7 @@ private:
     dtNavMeshQuery* query_ = nullptr;
     NavMeshBuildSettings settings_;
     int polygonCount_ = 0;
+    float lift_ = 0;
     float costs_[DT_MAX_AREAS] = {};
 };
 

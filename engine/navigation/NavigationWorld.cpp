@@ -117,6 +117,9 @@ dtCrowdAgentParams NavigationWorld::Params(const NavAgent& agent) const {
     p.pathOptimizationRange = std::max(agent.radius, 0.1f) * 30.0f;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
                     DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    // Avoidance treats the mesh border as a wall, so near a goal on the border the agent would
+    // stall short of it; the last stretch is walked straight.
+    if (agent.RemainingDistance() < agent.radius * 2) p.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
     p.obstacleAvoidanceType = 0;
     p.queryFilterType = 0;
     p.separationWeight = 2.0f;
@@ -130,10 +133,9 @@ void NavigationWorld::Join(NavAgent& agent) {
         MakeCrowd(capacity_, agent.radius);  // re-joins every agent, this one included
         return;
     }
-    Vector3 p = agent.transform().position();
-    const float pos[3] = {p.x, p.y, p.z};
+    auto position = mesh()->ToMesh(agent.transform().position());
     auto params = Params(agent);
-    int index = crowd_->addAgent(pos, &params);
+    int index = crowd_->addAgent(position.v, &params);
     if (index < 0) {
         MakeCrowd(capacity_ * 2, maxRadius_);
         return;
@@ -141,7 +143,7 @@ void NavigationWorld::Join(NavAgent& agent) {
     agent.crowdIndex_ = index;
     agent.velocity_ = {};
     if (const dtCrowdAgent* a = crowd_->getAgent(index); a->state != DT_CROWDAGENT_STATE_INVALID) {
-        agent.placed_ = {a->npos[0], a->npos[1], a->npos[2]};
+        agent.placed_ = mesh()->ToWorld(a->npos);
         agent.placedValid_ = true;
         agent.transform().SetPosition(agent.placed_);
     }
@@ -178,8 +180,8 @@ bool NavigationWorld::RequestTarget(NavAgent& agent, Vector3 destination) {
     if (!a || a->state == DT_CROWDAGENT_STATE_INVALID) return false;
     auto nearest = mesh()->FindNearest(destination, kDestinationReach, -1);
     if (nearest.polygon == 0) return false;
-    const float target[3] = {nearest.point.x, nearest.point.y, nearest.point.z};
-    if (!crowd_->requestMoveTarget(agent.crowdIndex_, nearest.polygon, target)) return false;
+    auto target = mesh()->ToMesh(nearest.point);
+    if (!crowd_->requestMoveTarget(agent.crowdIndex_, nearest.polygon, target.v)) return false;
     agent.pathTarget_ = nearest.point;
     agent.hasTarget_ = true;
     return true;
@@ -228,7 +230,7 @@ void NavigationWorld::PlaceObject(NavAgent& agent) {
         return;
     }
     agent.velocity_ = {a->vel[0], a->vel[1], a->vel[2]};
-    agent.placed_ = {a->npos[0], a->npos[1], a->npos[2]};
+    agent.placed_ = mesh()->ToWorld(a->npos);
     agent.placedValid_ = true;
     Transform& t = agent.transform();
     t.SetPosition(agent.placed_);

@@ -22,7 +22,7 @@ TEST_F(NavMeshBuild, GroundBoxGivesAMeshOnItsTopFace) {
     NavMeshHit hit;
     ASSERT_TRUE(NavMesh::SamplePosition({2, 1, 3}, hit, 2.0f, NavMesh::AllAreas));
     EXPECT_NEAR(hit.position.x, 2, 0.01);
-    EXPECT_NEAR(hit.position.y, 0, 0.15);
+    EXPECT_NEAR(hit.position.y, 0, 0.02);
     EXPECT_NEAR(hit.position.z, 3, 0.01);
     EXPECT_EQ(hit.mask, 1);
 }
@@ -36,7 +36,7 @@ TEST_F(NavMeshBuild, ObstacleBlocksItsOutlineAndTheAgentRadiusAroundIt) {
     // (0.5) beyond the wall's face at x = 1.
     ASSERT_TRUE(NavMesh::SamplePosition({0.9f, 0, 0}, hit, 3.0f, NavMesh::AllAreas));
     EXPECT_GE(hit.position.x, 1.4f);
-    EXPECT_NEAR(hit.position.y, 0, 0.15);
+    EXPECT_NEAR(hit.position.y, 0, 0.02);
     EXPECT_FALSE(NavMesh::SamplePosition({0, 2, 0}, hit, 0.5f, NavMesh::AllAreas));
 }
 

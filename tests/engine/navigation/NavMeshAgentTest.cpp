@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "tests/engine/navigation/NavigationFixture.h"
+
+namespace {
+
+using engine::NavMeshAgent;
+using engine::Vector3;
+using outpost::testing::NavigationFixture;
+
+constexpr float kStep = 0.02f;
+
+struct AgentWalk : NavigationFixture {
+    NavMeshAgent& AddWalker(const std::string& name, Vector3 at) {
+        NavMeshAgent* agent = nullptr;
+        world.Build([&] {
+            auto& go = engine::GameObject::Create(name);
+            go.transform().SetPosition(at);
+            agent = &go.AddComponent<NavMeshAgent>();
+        });
+        return *agent;
+    }
+};
+
+TEST_F(AgentWalk, PathAroundAnObstacleReachesItsGoal) {
+    AddGround(0, 0, 20, 20);
+    AddWall(0, 0, 1, 12);  // x = -0.5..0.5, z = -6..6
+    Build();
+    std::vector<Vector3> corners;
+    ASSERT_TRUE(engine::NavMesh::CalculatePath({-5, 0, 0}, {5, 0, 0}, engine::NavMesh::AllAreas, corners));
+    EXPECT_TRUE(std::ranges::any_of(corners, [](Vector3 c) { return std::abs(c.z) > 6; }));
+
+    auto& agent = AddWalker("Walker", {-5, 0, 0});
+    ASSERT_TRUE(agent.SetDestination({5, 0, 0}));
+    float widest = 0;
+    for (int frame = 0; frame < 60 * 12 && (agent.hasPath() || agent.pathPending()); ++frame) {
+        world.StepFrame();
+        Vector3 p = agent.position();
+        widest = std::max(widest, std::abs(p.z));
+        ASSERT_FALSE(std::abs(p.x) < 0.5f + 0.4f && std::abs(p.z) < 6 + 0.4f) << "inside the wall at frame " << frame;
+    }
+    EXPECT_LT(Vector3::Distance(agent.position(), {5, 0, 0}), 0.05f);
+    EXPECT_GT(widest, 6);
+    EXPECT_EQ(agent.velocity(), Vector3{});
+}
+
+TEST_F(AgentWalk, MovesInTheFixedStepOnly) {
+    AddGround(0, 0, 20, 20);
+    Build();
+    auto& agent = AddWalker("Walker", {0, 0, 0});
+    world.StepFrame();
+    ASSERT_TRUE(agent.SetDestination({5, 0, 0}));
+    // 60 frames a second against 50 steps a second: a step falls due every frame but each sixth.
+    std::vector<bool> moved;
+    Vector3 last = agent.position();
+    for (int frame = 0; frame < 6; ++frame) {
+        world.StepFrame();
+        moved.push_back(agent.position() != last);
+        last = agent.position();
+    }
+    EXPECT_EQ(std::count(moved.begin(), moved.end(), true), 5);
+    EXPECT_GT(agent.velocity().x, 0);
+}
+
+struct StopCase {
+    const char* name;
+    float stoppingDistance;
+};
+
+struct AgentStopping : AgentWalk, ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(AgentStopping, StopsWithinItsStoppingDistanceAndDropsThePath) {
+    AddGround(0, 0, 30, 10);
+    Build();
+    auto& agent = AddWalker("Walker", {-10, 0, 0});
+    agent.stoppingDistance = GetParam().stoppingDistance;
+    ASSERT_TRUE(agent.SetDestination({8, 0, 0}));
+    EXPECT_FALSE(agent.hasPath());
+    EXPECT_TRUE(agent.pathPending());
+    world.StepFrames(3);
+    EXPECT_TRUE(agent.hasPath());
+    EXPECT_FALSE(agent.pathPending());
+
+    int frames = 0;
+    while (agent.hasPath() && frames < 60 * 10) {
+        world.StepFrame();
+        ++frames;
+        if (agent.hasPath()) {
+            ASSERT_GT(Vector3::Distance(agent.position(), agent.destination()), GetParam().stoppingDistance - 0.01f);
+        }
+    }
+    float gap = Vector3::Distance(agent.position(), agent.destination());
+    EXPECT_LE(gap, GetParam().stoppingDistance + 1e-4f);
+    EXPECT_GE(gap, GetParam().stoppingDistance - agent.speed * kStep);
+    EXPECT_EQ(agent.velocity(), Vector3{});
+    EXPECT_NEAR(agent.destination().x, 8, 1e-4);
+
+    Vector3 rest = agent.position();
+    world.StepSeconds(1);
+    EXPECT_EQ(agent.position(), rest);
+    EXPECT_FALSE(agent.hasPath());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AgentStopping,
+                         ::testing::Values(StopCase{"Zero", 0.0f}, StopCase{"One", 1.0f},
+                                           StopCase{"Three", 3.0f}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(AgentWalk, BeforeAnyDestinationItsDestinationIsItsPositionAndItHasNoPath) {
+    AddGround(0, 0, 10, 10);
+    Build();
+    auto& agent = AddWalker("Walker", {1, 0, 2});
+    world.StepFrames(2);
+    EXPECT_TRUE(agent.isOnNavMesh());
+    EXPECT_EQ(agent.destination(), agent.position());
+    EXPECT_FALSE(agent.hasPath());
+    EXPECT_EQ(agent.velocity(), Vector3{});
+}
+
+TEST_F(AgentWalk, DestinationOffTheMeshIsItsNearestPointAndTheAgentStaysOnTheMesh) {
+    AddGround(0, 0, 10, 10);  // walkable to about x = 4.4, the agent radius and a cell in
+    Build();
+    auto& agent = AddWalker("Walker", {0, 0, 0});
+    ASSERT_TRUE(agent.SetDestination({6.5f, 0, 0}));
+    EXPECT_GT(agent.destination().x, 4.0f);
+    EXPECT_LT(agent.destination().x, 4.5f);
+    StepSeconds(5);
+    EXPECT_EQ(agent.position(), agent.destination());
+    EXPECT_FALSE(agent.hasPath());
+    EXPECT_FALSE(agent.SetDestination({40, 0, 0}));
+}
+
+TEST_F(AgentWalk, AgentsAvoidEachOtherHeadOn) {
+    AddGround(0, 0, 20, 10);
+    Build();
+    auto& a = AddWalker("A", {-6, 0, 0});
+    auto& b = AddWalker("B", {6, 0, 0});
+    ASSERT_TRUE(a.SetDestination({6, 0, 0}));
+    ASSERT_TRUE(b.SetDestination({-6, 0, 0}));
+    float closest = 100;
+    for (int frame = 0; frame < 60 * 8; ++frame) {
+        world.StepFrame();
+        closest = std::min(closest, Vector3::Distance(a.position(), b.position()));
+    }
+    EXPECT_GT(closest, (a.radius + b.radius) * 0.8f);
+    EXPECT_LT(Vector3::Distance(a.position(), {6, 0, 0}), 0.5f);
+    EXPECT_LT(Vector3::Distance(b.position(), {-6, 0, 0}), 0.5f);
+}
+
+TEST_F(AgentWalk, MovingTheObjectByHandPutsTheAgentThere) {
+    AddGround(0, 0, 20, 20);
+    Build();
+    auto& agent = AddWalker("Walker", {-5, 0, 0});
+    ASSERT_TRUE(agent.SetDestination({5, 0, 0}));
+    StepSeconds(0.5);
+    agent.transform().SetPosition({0, 0, 6});
+    world.StepFrames(2);
+    EXPECT_NEAR(agent.position().z, 6, 0.2f);
+    EXPECT_TRUE(agent.hasPath());
+    StepSeconds(6);
+    EXPECT_LT(Vector3::Distance(agent.position(), {5, 0, 0}), 0.05f);
+}
+
+}  // namespace

@@ -4,9 +4,16 @@
 
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
+#include "engine/documents/ComponentRegistration.h"
+#include "engine/navigation/NavAgentFields.h"
 
 namespace engine {
 namespace {
+const auto registration = AgentFields(RegisterComponent<NavMeshAgent>("engine::NavMeshAgent"))
+                              .Field("speed", &NavMeshAgent::speed).AtLeast(0)
+                              .Field("stoppingDistance", &NavMeshAgent::stoppingDistance).AtLeast(0)
+                              .Method("ResetPath", &NavMeshAgent::ResetPath);
+
 // The crowd slows down toward the end of a path and would only creep up on it.
 constexpr float kArrivalTolerance = 0.05f;
 }  // namespace

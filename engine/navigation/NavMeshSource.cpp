@@ -6,9 +6,24 @@
 #include <numbers>
 
 #include "engine/GameObject.h"
+#include "engine/documents/ComponentRegistration.h"
+#include "engine/documents/EnumRegistration.h"
 #include "engine/navigation/NavMeshGeometry.h"
 
 namespace engine {
+namespace {
+const auto shapes = RegisterEnum<NavMeshSource::Shape>("engine::NavMeshSource::Shape")
+                        .Value("Box", NavMeshSource::Shape::Box)
+                        .Value("Mesh", NavMeshSource::Shape::Mesh);
+const auto registration = RegisterComponent<NavMeshSource>("engine::NavMeshSource")
+                              .Field("shape", &NavMeshSource::shape)
+                              .Field("center", &NavMeshSource::center)
+                              .Field("size", &NavMeshSource::size)
+                              .Field("vertices", &NavMeshSource::vertices)
+                              .Field("triangles", &NavMeshSource::triangles).AtLeast(0)
+                              .Field("area", &NavMeshSource::area).Range(0, 16);
+}  // namespace
+
 namespace {
 
 constexpr int kMaxArea = 16;

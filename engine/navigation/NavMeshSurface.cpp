@@ -3,11 +3,23 @@
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "engine/documents/ComponentRegistration.h"
 #include "engine/navigation/NavMeshData.h"
 #include "engine/navigation/NavMeshSource.h"
 #include "engine/navigation/NavigationWorld.h"
 
 namespace engine {
+namespace {
+const auto registration = RegisterComponent<NavMeshSurface>("engine::NavMeshSurface")
+                              .Field("agentRadius", &NavMeshSurface::agentRadius).AtLeast(0)
+                              .Field("agentHeight", &NavMeshSurface::agentHeight).AtLeast(0)
+                              .Field("agentClimb", &NavMeshSurface::agentClimb).AtLeast(0)
+                              .Field("agentSlope", &NavMeshSurface::agentSlope).Range(0, 89)
+                              .Field("cellSize", &NavMeshSurface::cellSize).AtLeast(0)
+                              .Field("collectChildrenOnly", &NavMeshSurface::collectChildrenOnly)
+                              .Method("BuildNavMesh", &NavMeshSurface::BuildNavMesh);
+}  // namespace
+
 namespace {
 
 std::vector<const NavMeshSource*> Sources(GameObject& surfaceObject, bool childrenOnly) {

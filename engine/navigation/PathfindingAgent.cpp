@@ -1,9 +1,18 @@
 #include "engine/navigation/PathfindingAgent.h"
 
 #include "engine/GameObject.h"
+#include "engine/documents/ComponentRegistration.h"
+#include "engine/navigation/NavAgentFields.h"
 
 namespace engine {
 namespace {
+const auto registration = AgentFields(RegisterComponent<PathfindingAgent>("engine::PathfindingAgent"))
+                              .Field("maxSpeed", &PathfindingAgent::maxSpeed).AtLeast(0)
+                              .Field("repathRate", &PathfindingAgent::repathRate).AtLeast(0)
+                              .Field("endReachedDistance", &PathfindingAgent::endReachedDistance).AtLeast(0)
+                              .Method("SearchPath", &PathfindingAgent::SearchPath)
+                              .Method("ClearDestination", &PathfindingAgent::ClearDestination);
+
 constexpr float kMoved = 0.01f;      // a destination that moved less than this has not moved
 constexpr double kTimeSlack = 1e-6;  // summed step times fall a hair short of the rate
 }  // namespace

@@ -6,7 +6,9 @@
 
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgent.h"
+#include "engine/documents/DocumentError.h"
 #include "tests/engine/navigation/NavigationFixture.h"
+#include "tests/support/ComponentDocument.h"
 
 namespace {
 
@@ -48,6 +50,34 @@ TEST_F(AgentWalk, PathAroundAnObstacleReachesItsGoal) {
     EXPECT_LT(Vector3::Distance(agent.position(), {5, 0, 0}), 0.05f);
     EXPECT_GT(widest, 6);
     EXPECT_EQ(agent.velocity(), Vector3{});
+}
+
+TEST_F(AgentWalk, SceneFromDocumentsWalksAroundItsWall) {
+    outpost::testing::ComponentDocument document(world.engine());
+    auto& ground = engine::GameObject::Create("Ground");
+    ground.transform().SetPosition({0, -0.5f, 0});
+    document.Add(ground, R"({"type": "engine::NavMeshSource", "size": [16, 1, 16]})");
+    auto& wall = engine::GameObject::Create("Wall");
+    document.Add(wall, R"({"type": "engine::NavMeshSource", "center": [0, 1, 0], "size": [1, 2, 10], "area": 0})");
+    auto& surface = document.Add<engine::NavMeshSurface>(engine::GameObject::Create("Navigation"),
+                                                         R"({"type": "engine::NavMeshSurface", "agentRadius": 0.4,
+                                                             "cellSize": 0.15})");
+    ASSERT_TRUE(surface.hasNavMesh()) << surface.buildError();
+    auto& walker = engine::GameObject::Create("Walker");
+    walker.transform().SetPosition({-4, 0, 0});
+    auto& agent = document.Add<NavMeshAgent>(walker, R"({"type": "engine::NavMeshAgent", "speed": 5,
+                                                         "stoppingDistance": 0.5, "radius": 0.4})");
+    ASSERT_TRUE(agent.SetDestination({4, 0, 0}));
+    StepSeconds(6);
+    EXPECT_LE(Vector3::Distance(agent.position(), {4, 0, 0}), 0.5f + 1e-4f);
+    EXPECT_FALSE(agent.hasPath());
+
+    try {
+        document.Add(ground, R"({"type": "engine::NavMeshSource", "area": 17})");
+        ADD_FAILURE() << "an area outside 0..16 was read";
+    } catch (const engine::DocumentError& e) {
+        EXPECT_EQ(e.pointer(), "/area");
+    }
 }
 
 TEST_F(AgentWalk, MovesInTheFixedStepOnly) {

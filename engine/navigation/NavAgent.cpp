@@ -1,6 +1,7 @@
 #include "engine/navigation/NavAgent.h"
 
 #include <cmath>
+#include <limits>
 
 #include "engine/GameObject.h"
 #include "engine/navigation/NavigationWorld.h"

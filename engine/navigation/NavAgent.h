@@ -1,7 +1,5 @@
 #pragma once
 
-#include <limits>
-
 #include "engine/Component.h"
 #include "engine/Vector3.h"
 
@@ -12,7 +10,7 @@ class NavigationWorld;
 /// What both agent kinds share: a place in the navigation crowd, which steers every agent along
 /// its path around the others and keeps it on the mesh. Agents move in the fixed step (after
 /// FixedUpdate), so their motion is exact to the step on the manual clock. Moving the object
-/// by hand between steps puts the agent there.
+/// by hand between steps puts the agent at the nearest mesh point, keeping its path.
 class NavAgent : public Component {
 public:
     NavAgent();
@@ -44,8 +42,6 @@ protected:
     virtual void BeforeStep(double /*dt*/) {}
     /// Called each step after the crowd moved and the object was placed.
     virtual void AfterStep() {}
-    /// Called when the crowd is made again (a new mesh): the path must be asked for again.
-    virtual void Replan() {}
 
     /// Maps `destination` onto the mesh and asks for a path there. False (and no path) when there
     /// is no mesh, the agent is off it, or no mesh point is near the destination.

@@ -21,7 +21,8 @@ public:
     /// `areaMask`. False (and `hit.hit` false) when there is none or no mesh.
     static bool SamplePosition(Vector3 sourcePosition, NavMeshHit& hit, float maxDistance, int areaMask);
     /// Corners of the shortest path between the mesh points nearest `source` and `target`, over
-    /// areas in `areaMask`. False when either end is off the mesh or `target` cannot be reached.
+    /// areas in `areaMask`. False when either end is off the mesh, or when `target` cannot be
+    /// reached (the corners then end as near to it as the mesh allows).
     static bool CalculatePath(Vector3 source, Vector3 target, int areaMask, std::vector<Vector3>& corners);
     /// Multiplies the cost of walking through `area` (1 by default) for paths searched from now.
     static void SetAreaCost(int area, float cost);

@@ -13,7 +13,7 @@ public:
     float stoppingDistance = 0.0f;
 
     /// Asks for a path to the mesh point nearest `target`; false (with a warning) when the agent
-    /// is not on a mesh or no mesh is near `target`. The search runs in the next step.
+    /// is not on a mesh or none lies within 4 units of `target`. The search runs in the next step.
     bool SetDestination(Vector3 target);
     /// The mesh point the agent heads for; its own position before any destination was set.
     Vector3 destination() const;

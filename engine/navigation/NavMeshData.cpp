@@ -2,15 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
+#include "engine/navigation/NavMesh.h"
+
 namespace engine {
 namespace {
 
-constexpr int kMaxAreas = 16;  // one polygon flag bit per area, areas 1..16
 constexpr int kMaxCellsPerSide = 8192;
 constexpr int kMaxPathPolygons = 1024;
 
@@ -196,7 +196,7 @@ dtQueryFilter NavMeshData::Filter(int areaMask) const {
     dtQueryFilter filter;
     filter.setIncludeFlags(static_cast<unsigned short>(static_cast<unsigned>(areaMask) & 0xffffu));
     filter.setExcludeFlags(0);
-    for (int area = 1; area <= kMaxAreas; ++area) filter.setAreaCost(area, costs_[area]);
+    for (int area = 1; area <= NavMesh::kMaxArea; ++area) filter.setAreaCost(area, costs_[area]);
     return filter;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/documents/ComponentRegistration.h"
 #include "engine/documents/EnumRegistration.h"
+#include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshGeometry.h"
 
 namespace engine {
@@ -21,12 +22,10 @@ const auto registration = RegisterComponent<NavMeshSource>("engine::NavMeshSourc
                               .Field("size", &NavMeshSource::size)
                               .Field("vertices", &NavMeshSource::vertices)
                               .Field("triangles", &NavMeshSource::triangles).AtLeast(0)
-                              .Field("area", &NavMeshSource::area).Range(0, 16);
+                              .Field("area", &NavMeshSource::area).Range(0, NavMesh::kMaxArea);
 }  // namespace
 
 namespace {
-
-constexpr int kMaxArea = 16;
 
 // Corner order makes (b − a) × (c − a) point out of the box on every face.
 constexpr std::array<int, 36> kBoxTriangles = {
@@ -70,8 +69,8 @@ std::vector<Vector3> Outline(std::vector<Vector3> points) {
 }  // namespace
 
 bool NavMeshSource::AppendTo(NavMeshGeometry& geometry, float maxSlopeDegrees, std::string& error) const {
-    if (area < 0 || area > kMaxArea) {
-        error = "area " + std::to_string(area) + " is outside 0 to " + std::to_string(kMaxArea);
+    if (area < 0 || area > NavMesh::kMaxArea) {
+        error = "area " + std::to_string(area) + " is outside 0 to " + std::to_string(NavMesh::kMaxArea);
         return false;
     }
     std::vector<Vector3> local;

@@ -17,7 +17,10 @@ const auto registration = RegisterComponent<NavMeshSurface>("engine::NavMeshSurf
                               .Field("agentSlope", &NavMeshSurface::agentSlope).Range(0, 89)
                               .Field("cellSize", &NavMeshSurface::cellSize).AtLeast(0)
                               .Field("collectChildrenOnly", &NavMeshSurface::collectChildrenOnly)
-                              .Method("BuildNavMesh", &NavMeshSurface::BuildNavMesh);
+                              .Method("BuildNavMesh", &NavMeshSurface::BuildNavMesh)
+                              // Built before the scene's other components wake, so their Awake and
+                              // Start can already sample it.
+                              .Order(-100);
 }  // namespace
 
 namespace {

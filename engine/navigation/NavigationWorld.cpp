@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/navigation/NavAgent.h"
+#include "engine/navigation/NavMesh.h"
 
 namespace engine {
 namespace {
@@ -56,7 +57,7 @@ NavigationWorld::~NavigationWorld() = default;
 
 void NavigationWorld::AddMesh(const NavMeshSurface& owner, std::shared_ptr<NavMeshData> data) {
     RemoveMesh(owner);
-    for (int area = 1; area <= 16; ++area) data->SetAreaCost(area, costs_[area]);
+    for (int area = 1; area <= NavMesh::kMaxArea; ++area) data->SetAreaCost(area, costs_[area]);
     meshes_.push_back({&owner, std::move(data)});
     MakeCrowd(std::max(capacity_, kFirstCapacity), maxRadius_);
     if (!stepHook_.active() && Engine::Current())

@@ -63,7 +63,7 @@ private:
     float maxRadius_ = 0;
     std::vector<NavAgent*> agents_;  ///< join order; null holes while stepping
     bool stepping_ = false;
-    float costs_[17] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    float costs_[17] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};  // by area, 1..16
     Subscription stepHook_;
 };
 

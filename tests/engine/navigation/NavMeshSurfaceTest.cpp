@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgent.h"
@@ -38,6 +41,26 @@ TEST_F(NavMeshBuild, ObstacleBlocksItsOutlineAndTheAgentRadiusAroundIt) {
     EXPECT_GE(hit.position.x, 1.4f);
     EXPECT_NEAR(hit.position.y, 0, 0.02);
     EXPECT_FALSE(NavMesh::SamplePosition({0, 2, 0}, hit, 0.5f, NavMesh::AllAreas));
+}
+
+/// Samples the mesh when it wakes, as a walker choosing its first goal does.
+class EarlySampler : public engine::Component {
+public:
+    bool found = false;
+    void Awake() override {
+        NavMeshHit hit;
+        found = NavMesh::SamplePosition({0, 0, 0}, hit, 1.0f, NavMesh::AllAreas);
+    }
+};
+
+TEST_F(NavMeshBuild, MeshIsBuiltBeforeOtherComponentsOfTheSceneWake) {
+    AddGround(0, 0, 10, 10);
+    EarlySampler* sampler = nullptr;
+    world.Build([&] {
+        sampler = &engine::GameObject::Create("Walker").AddComponent<EarlySampler>();
+        engine::GameObject::Create("Navigation").AddComponent<engine::NavMeshSurface>();
+    });
+    EXPECT_TRUE(sampler->found);
 }
 
 TEST_F(NavMeshBuild, SurfaceDisabledTakesItsMeshAway) {
@@ -110,6 +133,27 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "raise the cell size"}),
     [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(NavMeshBuild, PathsGoAroundAnAreaThatCostsMoreToCross) {
+    AddGround(0, 0, 20, 20, 1);
+    AddGround(0, 0, 2, 10, 2);  // a band across the straight way, as high as the ground
+    ASSERT_TRUE(Build().hasNavMesh());
+    auto widest = [] {
+        std::vector<engine::Vector3> corners;
+        EXPECT_TRUE(NavMesh::CalculatePath({-5, 0, 0}, {5, 0, 0}, NavMesh::AllAreas, corners));
+        float z = 0;
+        for (auto c : corners) z = std::max(z, std::abs(c.z));
+        return z;
+    };
+    EXPECT_LT(widest(), 0.5f);
+    NavMesh::SetAreaCost(2, 10);
+    EXPECT_EQ(NavMesh::GetAreaCost(2), 10);
+    EXPECT_GT(widest(), 4.5f);
+    // Over area 1 only, a path into the band ends at its edge.
+    std::vector<engine::Vector3> corners;
+    ASSERT_TRUE(NavMesh::CalculatePath({-5, 0, 0}, {0, 0, 0}, 1, corners));
+    EXPECT_LE(corners.back().x, -0.99f);
+}
 
 struct AreaCase {
     const char* name;

@@ -64,6 +64,14 @@ void NavigationWorld::AddMesh(const NavMeshSurface& owner, std::shared_ptr<NavMe
         stepHook_ = Engine::Current()->AddFixedStepHook([this](double dt) { Step(dt); });
 }
 
+void NavigationWorld::DetachAll() {
+    for (NavAgent* agent : agents_) {
+        if (!agent) continue;
+        agent->crowdIndex_ = -1;
+        agent->velocity_ = {};
+    }
+}
+
 void NavigationWorld::RemoveMesh(const NavMeshSurface& owner) {
     auto it = std::find_if(meshes_.begin(), meshes_.end(), [&](const Mesh& m) { return m.owner == &owner; });
     if (it == meshes_.end()) return;
@@ -72,9 +80,7 @@ void NavigationWorld::RemoveMesh(const NavMeshSurface& owner) {
     if (!wasCurrent) return;
     if (meshes_.empty()) {
         crowd_.reset();
-        for (NavAgent* agent : agents_) {
-            if (agent) agent->crowdIndex_ = -1;
-        }
+        DetachAll();
         stepHook_.Reset();
     } else {
         MakeCrowd(capacity_, maxRadius_);
@@ -84,9 +90,7 @@ void NavigationWorld::RemoveMesh(const NavMeshSurface& owner) {
 void NavigationWorld::MakeCrowd(int capacity, float maxRadius) {
     NavMeshData* data = mesh();
     crowd_.reset();
-    for (NavAgent* agent : agents_) {
-        if (agent) agent->crowdIndex_ = -1;
-    }
+    DetachAll();
     if (!data) return;
     for (NavAgent* agent : agents_) {
         if (agent) maxRadius = std::max(maxRadius, agent->radius);
@@ -118,9 +122,11 @@ dtCrowdAgentParams NavigationWorld::Params(const NavAgent& agent) const {
     p.pathOptimizationRange = std::max(agent.radius, 0.1f) * 30.0f;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
                     DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-    // Avoidance treats the mesh border as a wall, so near a goal on the border the agent would
-    // stall short of it; the last stretch is walked straight.
-    if (agent.RemainingDistance() < agent.radius * 2) p.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
+    // Near its goal the agent slows down, and then avoidance (which keeps clear of the mesh
+    // border) and separation (which pushes away from close neighbours) would hold it short of
+    // the goal for good; the last stretch is walked straight, still without overlapping others.
+    if (agent.RemainingDistance() < agent.radius * 2)
+        p.updateFlags &= ~(DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION);
     p.obstacleAvoidanceType = 0;
     p.queryFilterType = 0;
     p.separationWeight = 2.0f;

@@ -51,6 +51,7 @@ private:
 
     NavigationWorld() = default;
     void MakeCrowd(int capacity, float maxRadius);
+    void DetachAll();
     void Join(NavAgent& agent);
     dtCrowdAgentParams Params(const NavAgent& agent) const;
     void PrepareAgent(NavAgent& agent, double dt);

@@ -183,6 +183,45 @@ TEST_F(AgentWalk, AgentsAvoidEachOtherHeadOn) {
     EXPECT_LT(Vector3::Distance(b.position(), {-6, 0, 0}), 0.5f);
 }
 
+TEST_F(AgentWalk, AgentWaitsWhileItsMeshIsAwayAndWalksOnWhenItReturns) {
+    AddGround(0, 0, 20, 20);
+    auto& surface = Build();
+    auto& agent = AddWalker("Walker", {-5, 0, 0});
+    ASSERT_TRUE(agent.SetDestination({5, 0, 0}));
+    StepSeconds(0.5);
+    surface.SetEnabled(false);
+    Vector3 stopped = agent.position();
+    StepSeconds(1);
+    EXPECT_EQ(agent.position(), stopped);
+    EXPECT_EQ(agent.velocity(), Vector3{});
+    EXPECT_FALSE(agent.isOnNavMesh());
+    surface.SetEnabled(true);
+    StepSeconds(5);
+    EXPECT_LT(Vector3::Distance(agent.position(), {5, 0, 0}), 0.05f);
+}
+
+TEST_F(AgentWalk, CrowdMakesRoomForManyAgentsAndForWideOnes) {
+    AddGround(0, 0, 40, 40);
+    Build();
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < 150; ++i) {
+        agents.push_back(&AddWalker("Walker", {static_cast<float>(i % 15) * 2 - 14, 0, static_cast<float>(i / 15) * 2 - 14}));
+    }
+    auto& wide = AddWalker("Cart", {0, 0, 17});
+    wide.radius = 2;
+    wide.SetEnabled(false);
+    wide.SetEnabled(true);
+    agents.push_back(&wide);
+    for (auto* agent : agents) {
+        ASSERT_TRUE(agent->isOnNavMesh()) << agent->gameObject().name();
+        ASSERT_TRUE(agent->SetDestination(agent->position() + Vector3{1, 0, 0}));
+    }
+    StepSeconds(5);  // the crowd brakes over twice an agent's radius: the cart takes longest
+    int arrived = 0;
+    for (auto* agent : agents) arrived += agent->hasPath() ? 0 : 1;
+    EXPECT_EQ(arrived, static_cast<int>(agents.size()));
+}
+
 TEST_F(AgentWalk, MovingTheObjectByHandPutsTheAgentThere) {
     AddGround(0, 0, 20, 20);
     Build();

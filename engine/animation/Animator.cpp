@@ -123,7 +123,7 @@ void Animator::SetFloat(std::string_view name, float value) {
     if (auto* v = Writable(name, Type::Float)) v->number = value;
 }
 float Animator::GetFloat(std::string_view name) const { return Read(name, Type::Float); }
-void Animator::SetTrigger(std::string_view name) {
+void Animator::SetTrigger(const std::string& name) {
     if (auto* v = Writable(name, Type::Trigger)) v->number = 1.0f;
 }
 void Animator::ResetTrigger(std::string_view name) {
@@ -140,10 +140,10 @@ bool Animator::IsInState(std::string_view name) const {
     return current_ >= 0 && states_[static_cast<std::size_t>(current_)].name == name;
 }
 
-void Animator::Play(std::string_view state) {
+void Animator::Play(const std::string& state) {
     auto it = std::find_if(states_.begin(), states_.end(), [&](const auto& s) { return s.name == state; });
     if (it == states_.end()) {
-        WarnOnce("Animator on '" + gameObject().name() + "' has no state '" + std::string(state) + "'");
+        WarnOnce("Animator on '" + gameObject().name() + "' has no state '" + state + "'");
         return;
     }
     Enter(static_cast<int>(it - states_.begin()));

@@ -35,7 +35,7 @@ public:
     void SetFloat(std::string_view name, float value);
     float GetFloat(std::string_view name) const;
     /// Set until a transition that tests it is taken, or until reset.
-    void SetTrigger(std::string_view name);
+    void SetTrigger(const std::string& name);
     void ResetTrigger(std::string_view name);
     bool HasParameter(std::string_view name) const { return parameters_.contains(name); }
 
@@ -52,7 +52,7 @@ public:
     StateInfo GetCurrentAnimatorStateInfo() const;
     bool IsInState(std::string_view name) const;
     /// Enters `state` from its start; a warning when there is no such state.
-    void Play(std::string_view state);
+    void Play(const std::string& state);
 
     void Awake() override;
     void LateUpdate() override;

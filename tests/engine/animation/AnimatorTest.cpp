@@ -7,6 +7,7 @@
 #include "engine/Time.h"
 #include "engine/animation/Animator.h"
 #include "engine/documents/ComponentRegistration.h"
+#include "engine/documents/ComponentRegistry.h"
 #include "tests/support/ComponentDocument.h"
 #include "tests/support/TestWorld.h"
 
@@ -161,6 +162,18 @@ TEST_F(AnimatorTest, ControllerThatCannotRunIsReportedAndParametersStillWork) {
     animator.SetBool("IsRunning", true);
     world.StepFrame();
     EXPECT_TRUE(animator.GetBool("IsRunning"));
+}
+
+TEST_F(AnimatorTest, PlayAndSetTriggerAreCallableByBoundActions) {
+    animator.SetController(Locomotion());
+    const auto& type = *engine::ComponentRegistry::Global().Find("engine::Animator");
+    outpost::testing::ComponentDocument document(world.engine());
+    engine::DocumentJson run = "Run", attack = "Attack";
+    type.FindMethod("Play")->bind(&run, document)(animator);
+    EXPECT_TRUE(animator.IsInState("Run"));
+    type.FindMethod("SetTrigger")->bind(&attack, document)(animator);
+    world.StepFrame();
+    EXPECT_TRUE(animator.IsInState("Attack"));
 }
 
 TEST(AnimatorDocument, StateMachineComesFromTheDocument) {

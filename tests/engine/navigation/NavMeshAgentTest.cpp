@@ -142,6 +142,27 @@ INSTANTIATE_TEST_SUITE_P(Cases, AgentStopping,
                                            StopCase{"Three", 3.0f}),
                          [](const auto& param) { return std::string(param.param.name); });
 
+TEST_F(AgentWalk, WalkerAlreadyWithinItsStoppingDistanceHasArrivedAtOnce) {
+    AddGround(0, 0, 20, 20);
+    Build();
+    auto& agent = AddWalker("Walker", {0, 0, 0});
+    agent.stoppingDistance = 1.5f;
+    world.StepFrame();
+    // The walkers' arrival test: near enough, and no path or no velocity.
+    auto arrived = [&] {
+        return Vector3::Distance(agent.destination(), agent.position()) <= agent.stoppingDistance &&
+               (!agent.hasPath() || agent.velocity() == Vector3{});
+    };
+    ASSERT_TRUE(agent.SetDestination({1, 0, 0}));
+    EXPECT_TRUE(arrived());
+    for (int frame = 0; frame < 30; ++frame) {
+        world.StepFrame();
+        ASSERT_TRUE(arrived()) << "frame " << frame;
+    }
+    EXPECT_EQ(agent.velocity(), Vector3{});
+    EXPECT_LT(agent.position().x, 0.2f);
+}
+
 TEST_F(AgentWalk, BeforeAnyDestinationItsDestinationIsItsPositionAndItHasNoPath) {
     AddGround(0, 0, 10, 10);
     Build();

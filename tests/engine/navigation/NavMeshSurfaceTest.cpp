@@ -30,6 +30,33 @@ TEST_F(NavMeshBuild, GroundBoxGivesAMeshOnItsTopFace) {
     EXPECT_EQ(hit.mask, 1);
 }
 
+TEST_F(NavMeshBuild, MeshGroundIsWalkableOnlyWhereItsTrianglesFaceUp) {
+    auto& up = engine::GameObject::Create("Up").AddComponent<engine::NavMeshSource>();
+    up.shape = engine::NavMeshSource::Shape::Mesh;
+    up.vertices = {{-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}};
+    up.triangles = {0, 1, 2, 0, 2, 3};
+    auto& down = engine::GameObject::Create("Down").AddComponent<engine::NavMeshSource>();
+    down.shape = engine::NavMeshSource::Shape::Mesh;
+    down.vertices = up.vertices;
+    down.triangles = {0, 2, 1, 0, 3, 2};
+    down.gameObject().transform().SetPosition({20, 0, 0});
+    ASSERT_TRUE(Build().hasNavMesh());
+    NavMeshHit hit;
+    EXPECT_TRUE(NavMesh::SamplePosition({0, 0, 0}, hit, 0.5f, NavMesh::AllAreas));
+    EXPECT_FALSE(NavMesh::SamplePosition({20, 0, 0}, hit, 0.5f, NavMesh::AllAreas));
+}
+
+TEST_F(NavMeshBuild, TurnedObstacleBlocksItsTurnedOutline) {
+    AddGround(0, 0, 20, 20);
+    auto& wall = AddWall(0, 0, 1, 10);
+    wall.gameObject().transform().SetRotation(engine::Quaternion::Euler(0, 45, 0));
+    Build();
+    NavMeshHit hit;
+    // On the wall's diagonal, and beside it where the unturned wall would have stood.
+    EXPECT_FALSE(NavMesh::SamplePosition({2.5f, 0, 2.5f}, hit, 0.5f, NavMesh::AllAreas));
+    EXPECT_TRUE(NavMesh::SamplePosition({0, 0, 4}, hit, 0.1f, NavMesh::AllAreas));
+}
+
 TEST_F(NavMeshBuild, ObstacleBlocksItsOutlineAndTheAgentRadiusAroundIt) {
     AddGround(0, 0, 20, 20);
     AddWall(0, 0, 2, 2);

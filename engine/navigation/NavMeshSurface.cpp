@@ -21,9 +21,6 @@ const auto registration = RegisterComponent<NavMeshSurface>("engine::NavMeshSurf
                               // Built before the scene's other components wake, so their Awake and
                               // Start can already sample it.
                               .Order(-100);
-}  // namespace
-
-namespace {
 
 std::vector<const NavMeshSource*> Sources(GameObject& surfaceObject, bool childrenOnly) {
     std::vector<const NavMeshSource*> out;

@@ -29,7 +29,11 @@ void PathfindingAgent::ClearDestination() {
 }
 
 bool PathfindingAgent::reachedEndOfPath() const {
-    return hasDestination_ && Vector3::Distance(transform().position(), destination_) <= endReachedDistance;
+    // Across the ground only: a destination held above the mesh (a slot at the commander's
+    // height) is reached by standing under it.
+    Vector3 gap = destination_ - transform().position();
+    gap.y = 0;
+    return hasDestination_ && gap.magnitude() <= endReachedDistance;
 }
 
 void PathfindingAgent::SearchPath() {

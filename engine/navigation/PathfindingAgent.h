@@ -27,7 +27,8 @@ public:
     void ClearDestination();
     /// Searches now: raises `onSearchPath`, then asks the crowd for a path.
     void SearchPath();
-    /// True while the agent stands within `endReachedDistance` of its destination.
+    /// True while the agent stands within `endReachedDistance` of its destination, measured
+    /// across the ground.
     bool reachedEndOfPath() const;
 
 protected:

@@ -122,6 +122,14 @@ TEST_F(PathSearch, WalksToItsDestinationAndStopsThere) {
     EXPECT_LT(Vector3::Distance(agent->transform().position(), {8, 0, 6}), agent->endReachedDistance);
 }
 
+TEST_F(PathSearch, DestinationAboveTheGroundIsReachedByStandingUnderIt) {
+    agent->SetDestination({6, 1.5f, 0});  // a formation slot at the commander's height
+    StepExactly(50 * 4);
+    EXPECT_TRUE(agent->reachedEndOfPath());
+    EXPECT_EQ(agent->velocity(), Vector3{});
+    EXPECT_NEAR(agent->transform().position().y, 0, 1e-3);
+}
+
 TEST_F(PathSearch, DisabledAgentNeitherSearchesNorMoves) {
     agent->SetDestination({8, 0, 0});
     StepExactly(5);

@@ -130,6 +130,24 @@ TEST_F(PathSearch, DestinationAboveTheGroundIsReachedByStandingUnderIt) {
     EXPECT_NEAR(agent->transform().position().y, 0, 1e-3);
 }
 
+TEST_F(PathSearch, FollowerKeepsUpWithAMovingSlotBySpeedingUpBeforeEachSearch) {
+    // A troop's follow loop: the slot moves every frame, and before each search the troop's
+    // speed grows with its distance from the slot.
+    const float baseSpeed = 2, minimumDistance = 1;
+    Vector3 slot{-10, 0, 3};
+    auto pace = agent->onSearchPath.Subscribe([&] {
+        float d = Vector3::Distance(agent->transform().position(), slot);
+        agent->maxSpeed = d > minimumDistance ? d * baseSpeed / minimumDistance : baseSpeed;
+    });
+    for (int frame = 0; frame < 50 * 6; ++frame) {
+        slot.x += 3.0f * 0.02f;  // faster than the troop's own speed
+        agent->SetDestination(slot);
+        StepExactly(1);
+    }
+    EXPECT_LT(Vector3::Distance(agent->transform().position(), slot), 2.0f);
+    EXPECT_GT(agent->maxSpeed, baseSpeed);
+}
+
 TEST_F(PathSearch, DisabledAgentNeitherSearchesNorMoves) {
     agent->SetDestination({8, 0, 0});
     StepExactly(5);

@@ -153,16 +153,50 @@ TEST_F(AnimatorTest, EventsReachMessageHandlersWithTheirArgumentAndAMissingRecei
     EXPECT_TRUE(world.Logged("Animation event 'ThrowGrenade' on 'Figure' has no receiver"));
 }
 
-TEST_F(AnimatorTest, ControllerThatCannotRunIsReportedAndParametersStillWork) {
+struct BadControllerCase {
+    const char* name;
+    void (*spoil)(AnimatorController&);
+    const char* reason;
+};
+
+struct BadController : AnimatorTest, ::testing::WithParamInterface<BadControllerCase> {};
+
+TEST_P(BadController, IsReportedAndTheAnimatorKeepsParametersOnly) {
     auto controller = Locomotion();
-    controller.transitions.push_back({"Run", "Jump", {}, true, 1});
+    GetParam().spoil(controller);
     animator.SetController(controller);
-    EXPECT_TRUE(world.Logged("Animator on 'Figure' runs without its state machine: a transition enters unknown state 'Jump'"));
+    EXPECT_TRUE(world.Logged(std::string("Animator on 'Figure' runs without its state machine: ") + GetParam().reason));
     EXPECT_FALSE(animator.hasStateMachine());
     animator.SetBool("IsRunning", true);
     world.StepFrame();
     EXPECT_TRUE(animator.GetBool("IsRunning"));
+    EXPECT_EQ(animator.GetCurrentAnimatorStateInfo().name, "");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadController,
+    ::testing::Values(
+        BadControllerCase{"UnknownTarget", [](AnimatorController& c) { c.transitions.push_back({"Run", "Jump", {}, true, 1}); },
+                          "a transition enters unknown state 'Jump'"},
+        BadControllerCase{"UnknownSource", [](AnimatorController& c) { c.transitions[0].from = "Swim"; },
+                          "a transition leaves unknown state 'Swim'"},
+        BadControllerCase{"UnknownParameter", [](AnimatorController& c) { c.transitions[0].conditions[0].parameter = "Fly"; },
+                          "a condition names unknown parameter 'Fly'"},
+        BadControllerCase{"FlagTestOnANumber",
+                          [](AnimatorController& c) { c.transitions[0].conditions[0] = {"Speed", Mode::If, 0}; },
+                          "parameter 'Speed' is a number and cannot be tested so"},
+        BadControllerCase{"ComparisonOnAFlag",
+                          [](AnimatorController& c) { c.transitions[0].conditions[0].mode = Mode::Greater; },
+                          "parameter 'IsRunning' is a flag and cannot be tested so"},
+        BadControllerCase{"StateListedTwice", [](AnimatorController& c) { c.states.push_back(c.states[0]); },
+                          "state 'Idle' is listed twice"},
+        BadControllerCase{"ZeroLengthClip", [](AnimatorController& c) { c.states[1].length = 0; },
+                          "state 'Run' has a clip length that is not above 0"},
+        BadControllerCase{"TransitionThatNeverWaits", [](AnimatorController& c) { c.transitions[3].hasExitTime = false; },
+                          "the transition from 'Attack' to 'Idle' has neither a condition nor an exit time"},
+        BadControllerCase{"UnknownDefault", [](AnimatorController& c) { c.defaultState = "Sleep"; },
+                          "default state 'Sleep' is unknown"}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(AnimatorTest, PlayAndSetTriggerAreCallableByBoundActions) {
     animator.SetController(Locomotion());

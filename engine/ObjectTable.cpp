@@ -1,0 +1,53 @@
+#include "engine/ObjectTable.h"
+
+#include <cassert>
+#include <limits>
+
+namespace engine {
+
+ObjectTable& ObjectTable::Instance() {
+    // Never destroyed: handles held by other statics may be checked during exit.
+    static ObjectTable* table = [] {
+        auto* t = new ObjectTable;
+        t->chunks_[0].store(new Slot[kChunkSize], std::memory_order_release);
+        return t;
+    }();
+    return *table;
+}
+
+std::uint32_t ObjectTable::Add(Object* object) {
+    ObjectTable& table = Instance();
+    std::uint32_t slot;
+    {
+        std::lock_guard lock(table.mutex_);
+        if (!table.free_.empty()) {
+            slot = table.free_.back();
+            table.free_.pop_back();
+        } else {
+            assert(table.used_ != 0 && "object table full");
+            slot = table.used_++;
+            auto& chunk = table.chunks_[slot >> kChunkBits];
+            if (!chunk.load(std::memory_order_relaxed)) chunk.store(new Slot[kChunkSize], std::memory_order_release);
+        }
+    }
+    Slot& entry = Entry(slot);
+    entry.object.store(object, std::memory_order_release);
+    entry.generation.store(entry.generation.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+    return slot;
+}
+
+void ObjectTable::Remove(std::uint32_t slot) {
+    Slot& entry = Entry(slot);
+    std::uint32_t generation = entry.generation.load(std::memory_order_relaxed);
+    // An odd generation is a live object, an even one a free slot: a handle made before its
+    // object was added, or kept after it went, never matches.
+    entry.generation.store(generation + 1, std::memory_order_release);
+    entry.object.store(nullptr, std::memory_order_release);
+    // A slot whose generations ran out is retired rather than reused from 0.
+    if (generation + 1 >= std::numeric_limits<std::uint32_t>::max() - 1) return;
+    ObjectTable& table = Instance();
+    std::lock_guard lock(table.mutex_);
+    table.free_.push_back(slot);
+}
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+namespace engine {
+
+class Object;
+
+/// Where handles look objects up: one slot per live object, and a generation per slot that
+/// destroying the object bumps, so every handle to it turns null at once and a later object in
+/// the same slot is not mistaken for it. Process-wide, so handles may outlive the engine that
+/// made their targets. Lookups are safe from any thread; slots are taken and freed on the
+/// threads that make and destroy objects.
+class ObjectTable {
+public:
+    /// A free slot for `object`; its generation is never 0, which no live slot has.
+    static std::uint32_t Add(Object* object);
+    /// Frees the slot: handles to its object turn null.
+    static void Remove(std::uint32_t slot);
+    static std::uint32_t Generation(std::uint32_t slot) {
+        return Entry(slot).generation.load(std::memory_order_acquire);
+    }
+    /// The object in `slot` while it is still that generation's, else null.
+    static Object* Find(std::uint32_t slot, std::uint32_t generation) {
+        if (generation == 0) return nullptr;
+        Slot& entry = Entry(slot);
+        Object* object = entry.object.load(std::memory_order_acquire);
+        return entry.generation.load(std::memory_order_acquire) == generation ? object : nullptr;
+    }
+
+private:
+    struct Slot {
+        std::atomic<Object*> object{nullptr};
+        std::atomic<std::uint32_t> generation{0};
+    };
+    // Fixed-size chunks that never move, so a lookup needs no lock while the table grows.
+    static constexpr std::uint32_t kChunkBits = 12;
+    static constexpr std::uint32_t kChunkSize = 1u << kChunkBits;
+    static constexpr std::uint32_t kChunks = 1u << (32 - kChunkBits);
+
+    static ObjectTable& Instance();
+    static Slot& Entry(std::uint32_t slot) {
+        return Instance().chunks_[slot >> kChunkBits].load(std::memory_order_acquire)[slot & (kChunkSize - 1)];
+    }
+
+    std::atomic<Slot*> chunks_[kChunks] = {};
+    std::mutex mutex_;
+    std::vector<std::uint32_t> free_;
+    std::uint32_t used_ = 1;  // slot 0 stays empty: the slot of a null handle
+};
+
+}  // namespace engine

@@ -1,8 +1,11 @@
 #include "engine/SceneManager.h"
 
+#include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/documents/DocumentError.h"
+#include "engine/documents/DocumentLibrary.h"
 
 namespace engine {
 
@@ -17,7 +20,16 @@ SceneManager& SceneManager::Current() { return Engine::Current()->scenes(); }
 
 void SceneManager::RegisterScene(std::string name, Builder builder) { builders_[std::move(name)] = std::move(builder); }
 
-bool SceneManager::HasScene(std::string_view name) const { return builders_.contains(name); }
+bool SceneManager::HasScene(std::string_view name) const {
+    return builders_.contains(name) || const_cast<SceneManager*>(this)->documents().HasScene(name);
+}
+
+DocumentLibrary& SceneManager::documents() {
+    if (!documents_) documents_ = std::make_unique<DocumentLibrary>(Application::dataPath());
+    return *documents_;
+}
+
+void SceneManager::SetDocuments(std::unique_ptr<DocumentLibrary> documents) { documents_ = std::move(documents); }
 
 void SceneManager::LoadScene(std::string name) {
     if (!HasScene(name)) {
@@ -32,6 +44,10 @@ std::vector<Scene*> SceneManager::loadedScenes() const { return {persistent_.get
 void SceneManager::ProcessPendingLoad() {
     while (pending_) {
         std::string name = std::exchange(pending_, std::nullopt).value();
+        if (!builders_.contains(name)) {
+            LoadDocument(name);
+            continue;
+        }
         UnloadActive();
         active_ = std::make_unique<Scene>(name);
         {
@@ -40,6 +56,20 @@ void SceneManager::ProcessPendingLoad() {
         }
         sceneLoaded_.Raise(*active_, LoadSceneMode::Single);
     }
+}
+
+void SceneManager::LoadDocument(const std::string& name) {
+    StagedScene staged;
+    try {
+        staged = documents().Stage(name);
+    } catch (const DocumentError& e) {
+        Debug::LogError("Scene '" + name + "' couldn't be loaded: " + e.what());
+        return;
+    }
+    UnloadActive();
+    active_ = std::move(staged.scene);
+    staged.Activate();
+    sceneLoaded_.Raise(*active_, LoadSceneMode::Single);
 }
 
 void SceneManager::UnloadActive() {

@@ -16,7 +16,6 @@
 #include "game/state/DesignEvents.h"
 #include "game/state/SaveData.h"
 #include "game/state/SaveSystem.h"
-#include "levels/GameScenes.h"
 #include "platform/analytics/DesignEventSdk.h"
 
 namespace outpost {
@@ -36,7 +35,6 @@ int HeadlessRunner::Run(std::ostream& out) {
     if (!engine.preferences()) return 1;
 
     FrameworkStartup::OnApplicationLoad();
-    GameScenes::Register(engine.scenes());
     if (options_.autowork) {
         auto& bot = engine::GameObject::Create("AutoWorker");
         bot.AddComponent<AutoWorker>();

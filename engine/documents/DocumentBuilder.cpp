@@ -65,6 +65,15 @@ void DocumentBuilder::ResolveReferences() {
         if (!r.resolve(*it->second))
             throw DocumentError(file_, r.pointer, "expected " + r.what + ", got \"" + r.id + "\"");
     }
+    auto checked = std::move(checked_);
+    checked_.clear();
+    for (auto& c : checked) {
+        Component* component = c.component.get();
+        if (!component) continue;
+        DocumentBuilder at(library_, file_);
+        at.Jump(c.pointer);
+        for (const auto& check : c.type->checks()) check(*component, at);
+    }
 }
 
 GameObject& DocumentBuilder::BuildRoot(const DocumentJson& json, Scene& scene, bool& active) {
@@ -184,6 +193,7 @@ void DocumentBuilder::AddComponents(GameObject& object, const DocumentJson& json
         }
         Component& component = object.AddComponent(*type);
         type->ReadFields(&component, entry, *this, "component");
+        if (!type->checks().empty()) checked_.push_back({&component, type, pointer()});
     }
 }
 

@@ -10,7 +10,9 @@
 
 namespace engine {
 
+class Component;
 class DocumentLibrary;
+class TypeDescription;
 class GameObject;
 class Scene;
 
@@ -31,10 +33,16 @@ public:
     GameObject& BuildRoot(const DocumentJson& json, Scene& scene, bool& active);
     /// Fills `object`, already made, from the object description `json`.
     void Fill(GameObject& object, const DocumentJson& json);
-    /// Resolves every reference read so far; call once all objects exist.
+    /// Resolves every reference read so far, then runs the components' document checks; call
+    /// once all objects exist.
     void ResolveReferences();
 
 private:
+    struct Checked {
+        Handle<Component> component;
+        const TypeDescription* type;
+        std::string pointer;
+    };
     struct Reference {
         std::string id;
         std::string what;
@@ -57,6 +65,7 @@ private:
     std::string file_;
     std::map<std::string, Handle<GameObject>, std::less<>> ids_;
     std::vector<Reference> references_;
+    std::vector<Checked> checked_;
 };
 
 }  // namespace engine

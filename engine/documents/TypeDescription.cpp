@@ -14,6 +14,8 @@ public:
 };
 }  // namespace
 
+std::unique_ptr<Component> TypeDescription::Create() const { return factory_(); }
+
 const FieldDescription* TypeDescription::FindField(std::string_view name) const {
     auto it = fieldIndex_.find(name);
     return it == fieldIndex_.end() ? nullptr : &fields_[it->second];

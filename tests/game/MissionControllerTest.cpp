@@ -339,9 +339,9 @@ TEST_F(MissionTest, ASecondStartWhileWorkingNeitherSpeedsUpNorPaysTwice) {
 TEST_F(MissionTest, EnteringAnnouncesOnlyAnOpenMission) {
     std::vector<int> entered;
     auto sub = f.game.Channel<outpost::MissionTypeIntSceneObjectEvent>("MissionEnteredIDEvent")
-                   .Subscribe([&](MissionType, int id, engine::GameObject* zone) {
+                   .Subscribe([&](MissionType, int id, engine::Handle<engine::GameObject> zone) {
                        entered.push_back(id);
-                       EXPECT_EQ(zone, f.zone);
+                       EXPECT_EQ(zone.get(), f.zone);
                    });
     m.MissionEntered();
     f.Enable();
@@ -363,8 +363,8 @@ TEST(MissionZoneActions, CompletionAndRewindAlternate) {
     });
     auto& action = *made;
     auto& rewind = *madeRewind;
-    EXPECT_EQ(action.missionRewindController, &rewind);
-    EXPECT_EQ(rewind.missionObjectController, &action);
+    EXPECT_EQ(action.missionRewindController.get(), &rewind);
+    EXPECT_EQ(rewind.missionObjectController.get(), &action);
     action.actionToExecute.Add([&] { ++done; });
     rewind.actionToExecute.Add([&] { ++rewound; });
     rewind.ExecuteAction();  // nothing completed yet, but a rewind with a fresh flag still runs once

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/AssetCheck.h"
 #include "app/HeadlessRunner.h"
 #include "engine/Debug.h"
 
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
     CLI::App cli{"Outpost: a squad action game"};
     bool headless = false;
     bool verbose = false;
+    bool checkAssets = false;
     outpost::HeadlessRunner::Options options;
     std::string dataDir = DefaultDataDir().string();
     std::string assetsDir = DefaultAssetsDir(argv[0]).string();
@@ -38,9 +40,11 @@ int main(int argc, char** argv) {
     cli.add_option("--seed", options.seed, "Seed of the random source");
     cli.add_flag("--autowork", options.autowork, "Work every open mission (stands in for the player)");
     cli.add_flag("--verbose", verbose, "Print the engine log");
+    cli.add_flag("--check-assets", checkAssets, "Load every scene and template document, print each error and exit");
     CLI11_PARSE(cli, argc, argv);
 
     engine::Debug::SetConsoleEnabled(verbose);
+    if (checkAssets) return outpost::AssetCheck::Run(assetsDir, std::cout);
     if (!headless) std::cerr << "outpost: the window is not available in this build; running headless\n";
     options.dataDir = dataDir;
     options.assetsDir = assetsDir;

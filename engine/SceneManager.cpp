@@ -21,10 +21,13 @@ SceneManager& SceneManager::Current() { return Engine::Current()->scenes(); }
 void SceneManager::RegisterScene(std::string name, Builder builder) { builders_[std::move(name)] = std::move(builder); }
 
 bool SceneManager::HasScene(std::string_view name) const {
-    return builders_.contains(name) || const_cast<SceneManager*>(this)->documents().HasScene(name);
+    return builders_.contains(name) || Documents().HasScene(name);
 }
 
-DocumentLibrary& SceneManager::documents() {
+DocumentLibrary& SceneManager::documents() { return Documents(); }
+
+DocumentLibrary& SceneManager::Documents() const {
+    // Made on first use, from the assets folder configured by then.
     if (!documents_) documents_ = std::make_unique<DocumentLibrary>(Application::dataPath());
     return *documents_;
 }

@@ -54,13 +54,14 @@ private:
     void UnloadActive();
     /// Replaces the active scene with the document's, or logs why it cannot.
     void LoadDocument(const std::string& name);
+    DocumentLibrary& Documents() const;
 
     Engine& engine_;
     std::map<std::string, Builder, std::less<>> builders_;
     std::unique_ptr<Scene> persistent_;
     std::unique_ptr<Scene> active_;
     std::optional<std::string> pending_;
-    std::unique_ptr<DocumentLibrary> documents_;
+    mutable std::unique_ptr<DocumentLibrary> documents_;
     EventChannel<Scene&, LoadSceneMode> sceneLoaded_{"sceneLoaded"};
 };
 

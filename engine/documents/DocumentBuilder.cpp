@@ -109,7 +109,7 @@ GameObject& DocumentBuilder::Build(const DocumentJson& json, Make&& make, bool* 
     GameObject& object = make(prefab->name);
     prefab->build(object);
     if (active) *active = library_.TemplateRootActive(*prefab);
-    ApplyProperties(object, json, false);
+    ApplyProperties(object, json, object.parent() != nullptr);
     NoteId(object, json);
     if (json.contains("overrides")) {
         Step step(*this, "overrides");
@@ -224,7 +224,7 @@ void DocumentBuilder::ApplyOverrides(GameObject& instance, const DocumentJson& o
             Fail("a property of an object (name, tag, layer, active, position, rotation, scale) or components",
                  DocumentJson(member.key()));
         }
-        ApplyProperties(*target, change, target != &instance);
+        ApplyProperties(*target, change, target->parent() != nullptr);
         if (!change.contains("components")) continue;
         Step components(*this, "components");
         const DocumentJson& byType = change.at("components");

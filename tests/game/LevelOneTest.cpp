@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/FindObjects.h"
+#include "game/combat/ObjectPool.h"
 #include "engine/GameObject.h"
 #include "engine/documents/DocumentError.h"
 #include "engine/documents/DocumentLibrary.h"
@@ -59,6 +60,10 @@ TEST_F(LevelOne, OpensTheMissionsOfItsChunksUnderTheirSavedIds) {
                                     {22, "Trench"}, {23, "Supply depot"}}));
     ASSERT_NE(Depot().RewardTarget(), nullptr);
     EXPECT_EQ(Depot().RewardTarget()->gameObject().name(), "Watchtower");
+    // Rewards and the pool name one template: the pool hands out its copies for them.
+    const engine::Prefab* pickup = Depot().missionRewardsData.rewardGO;
+    ASSERT_NE(pickup, nullptr);
+    EXPECT_NE(outpost::ObjectPool::SharedInstance()->GetPooledObject(pickup), nullptr);
     EXPECT_FALSE(Depot().RewardTarget()->gameObject().activeInHierarchy());
 }
 

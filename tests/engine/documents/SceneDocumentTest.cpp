@@ -107,7 +107,8 @@ TEST_F(SceneDocuments, TemplatesNestAndTakeOverridesAtAnyDepthAndStayOneCachedPr
         {"template": "Stack", "id": "stack", "position": [5, 0, 0],
          "overrides": {"Bottom/Lid": {"active": false}, "Top": {"components": {"test::Probe": {"value": 3}}}}},
         {"name": "Spawner", "components": [{"component": "test::Probe", "spawn": "Crate", "other": "stack",
-          "onPoke": [{"target": "stack", "component": "engine::GameObject", "method": "SetActive", "argument": false}]}]}]})");
+          "onPoke": [{"target": "stack", "component": "engine::GameObject", "method": "SetActive", "argument": false}]}]},
+        {"name": "Other spawner", "components": [{"component": "test::Probe", "spawn": "Crate"}]}]})");
 
     engine::GameObject& stack = *Find("Stack");
     EXPECT_EQ(stack.transform().localPosition(), (engine::Vector3{5, 0, 0}));
@@ -122,6 +123,7 @@ TEST_F(SceneDocuments, TemplatesNestAndTakeOverridesAtAnyDepthAndStayOneCachedPr
 
     Probe& spawner = ProbeOn("Spawner");
     ASSERT_NE(spawner.spawn, nullptr);
+    EXPECT_EQ(spawner.spawn, ProbeOn("Other spawner").spawn);  // one template, one Prefab: pools key by it
     engine::GameObject& copy = engine::Instantiate(*spawner.spawn);
     EXPECT_EQ(copy.name(), "Crate");
     EXPECT_EQ(copy.GetComponent<Probe>()->other.get(), copy.children()[0].get());

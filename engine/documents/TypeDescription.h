@@ -90,6 +90,8 @@ public:
 
 private:
     friend class ComponentRegistry;
+    /// ` (is "name" meant?)` for a member a letter or two away from a field, else empty.
+    std::string Suggestion(std::string_view misspelt) const;
     template <class Self, class T>
     friend class TypeRegistration;
     template <class T>

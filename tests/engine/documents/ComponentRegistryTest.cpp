@@ -226,7 +226,7 @@ TEST_F(Registry, ABadValueIsRefusedWithItsPointerAndWhatWasExpected) {
              {R"({"offset": [1, 2]})", "/offset: expected a vector [x, y, z], got [1,2]"},
              {R"({"offset": [1, "2", 3]})", "/offset/1: expected a number, got \"2\""},
              {R"({"reward": {"amount": 1001}})", "/reward/amount: expected a number from 0 to 1000, got 1001"},
-             {R"({"reward": {"amont": 1}})", "/reward/amont: expected a field of test::Reward, got \"amont\""},
+             {R"({"reward": {"amont": 1}})", "/reward/amont: expected a field of test::Reward (is \"amount\" meant?), got \"amont\""},
              {R"({"rewards": [{}, {"amount": -4}]})", "/rewards/1/amount: expected a number from 0 to 1000, got -4"},
              {R"({"rewards": [{}, {}, {}]})", "/rewards: expected at most 2 items, got 3"},
              {R"({"scores": [0, 6]})", "/scores/1: expected a number from -5 to 5, got 6"},

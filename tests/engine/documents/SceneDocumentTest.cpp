@@ -144,7 +144,7 @@ TEST_F(SceneDocuments, ABadDocumentIsRefusedWholeAndThePreviousSceneKeepsRunning
              {"UnknownType", R"({"objects": [{"components": [{"component": "test::Nope"}]}]})",
               "scenes/UnknownType.json: /objects/0/components/0/component: expected a registered component type, got \"test::Nope\""},
              {"Misspelt", R"({"objects": [{"components": [{"component": "test::Probe", "lable": "x"}]}]})",
-              "scenes/Misspelt.json: /objects/0/components/0/lable: expected a field of test::Probe, got \"lable\""},
+              "scenes/Misspelt.json: /objects/0/components/0/lable: expected a field of test::Probe (is \"label\" meant?), got \"lable\""},
              {"WrongKind", R"({"objects": [{}, {}, {}, {"components": [{"component": "test::Probe"}, {"component": "test::Probe", "value": "abc"}]}]})",
               "scenes/WrongKind.json: /objects/3/components/1/value: expected a number, got \"abc\""},
              {"OutOfRange", R"({"objects": [{"components": [{"component": "test::Probe", "value": 101}]}]})",

@@ -247,6 +247,8 @@ TEST_F(Registry, ABadValueIsRefusedWithItsPointerAndWhatWasExpected) {
               "/onDone/0/argument: expected a number, got \"x\""},
              {R"({"onDone": [{"target": "holder", "component": "test::Everything", "method": "Ping", "argument": 1}]})",
               "/onDone/0/argument: test::Everything.Ping takes no argument"},
+             {R"({"onDone": [{"target": "holder", "component": "test::Everything", "method": "Ping", "targt": 1}]})",
+              "/onDone/0/targt: expected target, component, method or argument, got \"targt\""},
              {R"({"onDone": [{"target": "other", "component": "test::Everything", "method": "Ping"}]})",
               "/onDone/0/target: expected an object with a test::Everything"},
          }) {

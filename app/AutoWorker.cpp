@@ -20,8 +20,9 @@ void AutoWorker::Update() {
 bool AutoWorker::CanPay(const MissionController& mission) {
     // A player without money walks past a purchase instead of standing in it.
     const auto* purchase = dynamic_cast<const PurchaseMissionController*>(&mission);
+    if (!purchase) return true;
     SaveSystem* save = SaveSystem::Instance();
-    return !purchase || (save && save->GetCurrencyAmount(purchase->currencyType) >= 1);
+    return save && save->GetCurrencyAmount(purchase->currencyType) >= 1;
 }
 
 }  // namespace outpost

@@ -8,6 +8,7 @@
 #include "engine/FindObjects.h"
 #include "game/combat/ObjectPool.h"
 #include "engine/GameObject.h"
+#include "engine/Preferences.h"
 #include "engine/documents/DocumentError.h"
 #include "engine/documents/DocumentLibrary.h"
 #include "engine/documents/DocumentWriter.h"
@@ -65,6 +66,19 @@ TEST_F(LevelOne, OpensTheMissionsOfItsChunksUnderTheirSavedIds) {
     ASSERT_NE(pickup, nullptr);
     EXPECT_NE(outpost::ObjectPool::SharedInstance()->GetPooledObject(pickup), nullptr);
     EXPECT_FALSE(Depot().RewardTarget()->gameObject().activeInHierarchy());
+}
+
+TEST_F(LevelOne, ASaveOfTheLevelFileBuildStillLoads) {
+    // Stored as the build before scene documents wrote it: the mission ids are the same.
+    engine::Preferences::SetString(
+        "MissionsData", R"({"missionData":[{"missionID":1,"missionProgress":0,"timeStamp":94608000,"missionCompleted":true,)"
+                        R"("purchaseCompleted":false},{"missionID":21,"missionProgress":0,"timeStamp":94608000,)"
+                        R"("missionCompleted":true,"purchaseCompleted":false}]})");
+    engine::Preferences::SetInt("WORKER_UNITS", 15);
+    Load();
+    using Open = std::vector<std::pair<int, std::string>>;
+    EXPECT_EQ(OpenMissions(), (Open{{2, "Vegetable patch"}, {3, "Lookout"}, {22, "Trench"}, {23, "Supply depot"}}));
+    EXPECT_EQ(outpost::SaveSystem::Instance()->GetCurrencyAmount(outpost::CurrencyTypes::WORKER_UNITS), 15);
 }
 
 TEST_F(LevelOne, BuyingTheDepotOpensTheWatchtowerAndARelaunchKeepsItBought) {

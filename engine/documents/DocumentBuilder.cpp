@@ -93,7 +93,6 @@ template <class Make>
 GameObject& DocumentBuilder::Build(const DocumentJson& json, Make&& make, bool* active) {
     if (!json.is_object()) Fail("an object {\"name\", \"components\", \"children\", ...}", json);
     if (!json.contains("template")) {
-        CheckMembers(json, false);
         GameObject& object = make(json.contains("name") ? ReadValue<std::string>(json, "name", *this) : "GameObject");
         Fill(object, json);
         if (active) *active = json.value("active", true);
@@ -137,6 +136,8 @@ void DocumentBuilder::CheckMembers(const DocumentJson& json, bool isInstance) {
 }
 
 void DocumentBuilder::Fill(GameObject& object, const DocumentJson& json) {
+    if (!json.is_object()) Fail("an object {\"name\", \"components\", \"children\", ...}", json);
+    CheckMembers(json, false);
     ApplyProperties(object, json, object.parent() != nullptr || object.activeSelf());
     NoteId(object, json);
     AddComponents(object, json);

@@ -43,6 +43,17 @@ void CheckTopLevel(const DocumentJson& json, const std::string& file, const char
     }
 }
 
+/// Runs `build`; a JSON access that slipped past the checks still refuses the document, at the
+/// pointer the builder stood at, instead of escaping as another kind of error.
+template <class Build>
+void Guarded(const DocumentBuilder& builder, Build&& build) {
+    try {
+        build();
+    } catch (const DocumentJson::exception& e) {
+        throw DocumentError(builder.file(), builder.pointer(), std::string("expected a valid value (") + e.what() + ")");
+    }
+}
+
 std::vector<std::string> Names(const std::filesystem::path& folder, const std::map<std::string, std::string, std::less<>>& inline_) {
     std::set<std::string> names;
     for (const auto& [name, text] : inline_) names.insert(name);
@@ -104,13 +115,15 @@ StagedScene DocumentLibrary::Stage(std::string_view name) {
     ReadContext::Step objects(builder, "objects");
     const DocumentJson& list = json.at("objects");
     if (!list.is_array()) builder.Fail("a list of objects", list);
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        ReadContext::Step at(builder, i);
-        bool active = true;
-        GameObject& root = builder.BuildRoot(list[i], *staged.scene, active);
-        staged.roots.emplace_back(&root, active);
-    }
-    builder.ResolveReferences();
+    Guarded(builder, [&] {
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            ReadContext::Step at(builder, i);
+            bool active = true;
+            GameObject& root = builder.BuildRoot(list[i], *staged.scene, active);
+            staged.roots.emplace_back(&root, active);
+        }
+        builder.ResolveReferences();
+    });
     return staged;
 }
 
@@ -124,16 +137,20 @@ DocumentLibrary::Template_& DocumentLibrary::Load(std::string_view name, ReadCon
     entry->json = Parse(entry->file, inlineTemplates_, name);
     CheckTopLevel(entry->json, entry->file, "object", "a template {\"object\": {...}}");
     const DocumentJson& root = entry->json.at("object");
-    entry->prefab.name = root.is_object() ? root.value("name", entry->name) : entry->name;
+    const bool named = root.is_object() && root.contains("name") && root.at("name").is_string();
+    entry->prefab.name = named ? root.at("name").get<std::string>() : entry->name;
     Template_* self = entry.get();
     entry->prefab.build = [this, self](GameObject& object) {
         DocumentBuilder builder(*this, self->file);
-        ReadContext::Step step(builder, "object");
-        builder.Fill(object, self->json.at("object"));
-        builder.ResolveReferences();
+        Guarded(builder, [&] {
+            ReadContext::Step step(builder, "object");
+            builder.Fill(object, self->json.at("object"));
+            builder.ResolveReferences();
+        });
     };
     Template_& ref = *entry;
-    templates_.emplace(entry->name, std::move(entry));
+    std::string key = entry->name;
+    templates_.emplace(std::move(key), std::move(entry));
     try {
         // Built once, held inactive and freed again: a bad template is refused now, not when a
         // pool first makes a copy in the middle of play.

@@ -68,6 +68,8 @@ struct SceneDocuments : ::testing::Test {
             {"template": "Crate", "name": "Top", "position": [0, 2, 0],
              "overrides": {"Lid": {"components": {"test::Probe": {"label": "top lid", "value": 7}}}}}]}})");
         documents.AddTemplate("Loop", R"({"object": {"children": [{"template": "Loop"}]}})");
+        documents.AddTemplate("NumberName", R"({"object": {"name": 5}})");
+        documents.AddTemplate("Misnamed", R"({"object": {"nmae": "x"}})");
     }
     ~SceneDocuments() override { journal = nullptr; }
 
@@ -161,6 +163,11 @@ TEST_F(SceneDocuments, ABadDocumentIsRefusedWholeAndThePreviousSceneKeepsRunning
               "scenes/DuplicateIds.json: /objects/1/children/0/id: expected an id not used before in this document, got \"twin\""},
              {"BadOverride", R"({"objects": [{"template": "Crate", "overrides": {"Lid/Knob": {"active": false}}}]})",
               "scenes/BadOverride.json: /objects/0/overrides/Lid~1Knob: expected the path of an object in template Crate, got \"Lid/Knob\""},
+             {"TemplateNamedByNumber", R"({"objects": [{"template": "NumberName"}]})",
+              "templates/NumberName.json: /object/name: expected a text, got 5"},
+             {"TemplateRootMisspelt", R"({"objects": [{"template": "Misnamed"}]})",
+              "templates/Misnamed.json: /object/nmae: expected a member of an object (name, id, tag, layer, active, position, "
+              "rotation, scale, components, children, template), got \"nmae\""},
              {"UnknownMember", R"({"objects": [{"nmae": "x"}]})",
               "scenes/UnknownMember.json: /objects/0/nmae: expected a member of an object (name, id, tag, layer, active, position, rotation, scale, components, children, template), got \"nmae\""},
          }) {

@@ -72,6 +72,10 @@ void HeadlessRunner::PrintSummary(std::ostream& out, std::uint64_t frames) const
         << '\n';
     out << "missions:\n";
     for (const auto* mission : engine::FindObjectsOfType<MissionController>(true)) {
+        if (mission->MissionID() == 0) {  // its chunk has not been switched on: nothing numbered it
+            out << "  " << mission->gameObject().name() << ": locked\n";
+            continue;
+        }
         out << "  #" << mission->MissionID() << ' ' << mission->gameObject().name() << ": "
             << (mission->MissionEnabled() ? "open" : "closed");
         for (const auto& record : data.AllMissions.missionData) {

@@ -216,8 +216,8 @@ std::string ComponentTypeName(std::type_index type) {
     context.Fail("expected " + expected + ", got " + NumberText(value));
 }
 
-[[noreturn]] void FailItems(std::size_t count, const FieldLimits& limits, ReadContext& context) {
-    context.Fail("expected at most " + std::to_string(*limits.maxItems) + " items, got " + std::to_string(count));
+[[noreturn]] void FailItems(std::size_t count, const FieldLimits& limits, const char* unit, ReadContext& context) {
+    context.Fail("expected at most " + std::to_string(*limits.maxItems) + " " + unit + ", got " + std::to_string(count));
 }
 
 }  // namespace engine::detail

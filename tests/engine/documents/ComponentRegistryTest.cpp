@@ -222,7 +222,7 @@ TEST_F(Registry, ABadValueIsRefusedWithItsPointerAndWhatWasExpected) {
              {R"({"flag": 1})", "/flag: expected true or false, got 1"},
              {R"({"kind": "Huge"})", "/kind: expected one of Small or Large, got \"Huge\""},
              {R"({"kind": 2})", "/kind: expected one of Small or Large, got 2"},
-             {R"({"label": "far too long"})", "/label: expected at most 8 items, got 12"},
+             {R"({"label": "far too long"})", "/label: expected at most 8 characters, got 12"},
              {R"({"offset": [1, 2]})", "/offset: expected a vector [x, y, z], got [1,2]"},
              {R"({"offset": [1, "2", 3]})", "/offset/1: expected a number, got \"2\""},
              {R"({"reward": {"amount": 1001}})", "/reward/amount: expected a number from 0 to 1000, got 1001"},

@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Prefab.h"
 #include "engine/documents/ComponentRegistration.h"
+#include "engine/documents/DocumentBuilder.h"
 #include "engine/documents/DocumentLibrary.h"
 #include "engine/documents/DocumentWriter.h"
 #include "tests/support/TestWorld.h"
@@ -203,6 +204,18 @@ TEST_F(SceneDocuments, WritingALoadedSceneAndReadingItBackGivesTheSameText) {
     EXPECT_NE(first.find(R"("id": "Keeper")"), std::string::npos) << first;
     EXPECT_NE(first.find(R"("spawn": "Crate")"), std::string::npos) << first;
     EXPECT_EQ(first.find("label\": \"\""), std::string::npos) << "defaults are left out";
+}
+
+TEST_F(SceneDocuments, AnInstantiatedTemplateWritesBackToATemplateThatMakesTheSameTree) {
+    auto write = [&](const std::string& name) {
+        engine::DocumentBuilder asker(documents, "test");
+        engine::GameObject& copy = engine::Instantiate(documents.Template(name, asker));
+        return engine::DocumentWriter::Text(engine::DocumentWriter(documents).WriteTemplate(copy));
+    };
+    const std::string first = write("Stack");
+    documents.AddTemplate("Stack again", first);
+    EXPECT_EQ(write("Stack again"), first);
+    EXPECT_NE(first.find(R"("label": "top lid")"), std::string::npos) << first;
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 # The engine-tick scenes of bench/EngineTickBench.cpp, for Godot 3: --nodes=N nodes (10,000 by
 # default) with an empty _process ("empty"), moving toward a target ("follower"), or processing
 # with no script at all ("native": the engine's own dispatch). Prints nanoseconds per node per frame.
+# With --mode=load, the scene of bench/SceneLoadBench.cpp: loads, instances and adds a saved scene
+# of 10,000 nodes with a script of three exported values; prints milliseconds.
 extends SceneTree
 
 const WARMUP = 60
 # About the same node-frames at every size, so a large scene does not run for minutes.
 const NODE_FRAMES = 6000000
+const SCENE = "user://bench_scene_load.tscn"
 
 var mode = "empty"
 var nodes = 10000
@@ -19,6 +22,9 @@ func _init():
 			mode = arg.substr(7)
 		elif arg.begins_with("--nodes="):
 			nodes = int(arg.substr(8))
+	if mode == "load":
+		save_load_scene()
+		return
 	measured = max(60, NODE_FRAMES / nodes)
 	var target = Spatial.new()
 	target.translation = Vector3(100000, 0, 100000)
@@ -39,7 +45,36 @@ func _init():
 			node.target = target
 		root.add_child(node)
 
+func save_load_scene():
+	var top = Spatial.new()
+	top.name = "Bench"
+	var script = load("res://payload.gd")
+	for i in range(nodes):
+		var node = Spatial.new()
+		node.name = "Node %d" % i
+		node.set_script(script)
+		node.translation = Vector3(i % 100, 0, i / 100)
+		node.number = i
+		node.ratio = 0.5
+		node.label = "node %d" % i
+		top.add_child(node)
+		node.owner = top
+	var packed = PackedScene.new()
+	packed.pack(top)
+	ResourceSaver.save(SCENE, packed)
+	top.free()
+
+func measure_load():
+	var started_at = OS.get_ticks_usec()
+	var packed = ResourceLoader.load(SCENE, "", true)
+	root.add_child(packed.instance())
+	print("RESULT load %.2f" % ((OS.get_ticks_usec() - started_at) / 1000.0))
+	quit()
+
 func _idle(_delta):
+	if mode == "load":
+		measure_load()
+		return false
 	frames += 1
 	if frames == WARMUP:
 		started = OS.get_ticks_usec()

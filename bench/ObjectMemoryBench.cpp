@@ -48,9 +48,11 @@ constexpr int kObjects = 100000;
 
 struct Empty : engine::Component {};
 
-// A fresh engine each time: lists grown by an earlier round would hide their share.
+// Bytes and allocations of the process's first round only: storage that later rounds reuse (grown
+// lists, freed blocks) would hide its share. Each round has a fresh engine; all count for the time.
+std::int64_t bytes = -1, count = 0;
+
 void BM_EmptyObjectMemory(benchmark::State& state) {
-    std::int64_t bytes = 0, count = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto bench = std::make_unique<BenchEngine>("memory");
@@ -59,14 +61,15 @@ void BM_EmptyObjectMemory(benchmark::State& state) {
         for (int i = 0; i < kObjects; ++i) engine::GameObject::Create("n").AddComponent<Empty>();
         bench->engine->Tick(1.0 / 60.0);  // started: on every list it will ever be on
         state.PauseTiming();
-        bytes += liveBytes - bytesBefore;
-        count += allocations - countBefore;
+        if (bytes < 0) {
+            bytes = liveBytes - bytesBefore;
+            count = allocations - countBefore;
+        }
         bench.reset();
         state.ResumeTiming();
     }
-    const double made = static_cast<double>(state.iterations()) * kObjects;
-    state.counters["bytes_per_object"] = static_cast<double>(bytes) / made;
-    state.counters["allocations_per_object"] = static_cast<double>(count) / made;
+    state.counters["bytes_per_object"] = static_cast<double>(bytes) / kObjects;
+    state.counters["allocations_per_object"] = static_cast<double>(count) / kObjects;
     state.counters["per_object"] =
         benchmark::Counter(kObjects, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }

@@ -11,7 +11,8 @@
 
 namespace engine {
 
-GameObject::GameObject(std::string name, Scene& scene) : name_(std::move(name)), transform_(*this), scene_(&scene) {}
+GameObject::GameObject(std::string name, Scene& scene)
+    : name_(std::move(name)), transform_(std::make_unique<Transform>(*this)), scene_(&scene) {}
 
 GameObject::~GameObject() {
     children_.clear();
@@ -25,7 +26,7 @@ GameObject& GameObject::Create(std::string name, GameObject* parent) {
     auto object = std::make_unique<GameObject>(std::move(name), scene);
     GameObject& ref = *object;
     if (parent) {
-        ref.parent_ = parent;
+        ref.transform_->parent_ = parent->transform_.get();
         ref.activeInHierarchy_ = parent->activeInHierarchy_;
         parent->children_.push_back(std::move(object));
     } else {
@@ -82,6 +83,7 @@ Component& GameObject::AddComponent(const TypeDescription& type) { return Attach
 Component& GameObject::Attach(std::unique_ptr<Component> component, unsigned hooks) {
     Component& ref = *component;
     ref.gameObject_ = this;
+    ref.transform_ = transform_.get();
     ref.overrides_ = hooks;
     ref.executionOrder_ = ComponentRegistry::Global().ExecutionOrder(typeid(ref));
     components_.push_back(std::move(component));
@@ -99,7 +101,8 @@ void GameObject::RefreshHierarchyActive() {
     // Settle every flag of the subtree first, so hooks see a consistent hierarchy.
     std::vector<GameObject*> changed;
     auto settle = [&](auto& self, GameObject& go) -> void {
-        bool now = go.activeSelf_ && (!go.parent_ || go.parent_->activeInHierarchy_);
+        GameObject* parent = go.parent();
+        bool now = go.activeSelf_ && (!parent || parent->activeInHierarchy_);
         if (now == go.activeInHierarchy_) return;
         go.activeInHierarchy_ = now;
         changed.push_back(&go);
@@ -117,9 +120,10 @@ void GameObject::RefreshHierarchyActive() {
 }
 
 void GameObject::SetParentInternal(GameObject* newParent) {
-    if (newParent == parent_) return;
-    std::unique_ptr<GameObject> self = parent_ ? parent_->TakeChild(*this) : scene_->Take(*this);
-    parent_ = newParent;
+    GameObject* oldParent = parent();
+    if (newParent == oldParent) return;
+    std::unique_ptr<GameObject> self = oldParent ? oldParent->TakeChild(*this) : scene_->Take(*this);
+    transform_->parent_ = newParent ? newParent->transform_.get() : nullptr;
     if (newParent) {
         Scene* scene = newParent->scene_;
         ForEachInHierarchy([scene](GameObject& go) { go.scene_ = scene; });

@@ -9,6 +9,7 @@
 
 #include "engine/Handle.h"
 #include "engine/Object.h"
+#include "engine/SlabAllocator.h"
 #include "engine/Transform.h"
 
 namespace engine {
@@ -23,6 +24,7 @@ constexpr unsigned ComponentHooks();
 /// The scene owns root objects, a parent owns its children, an object owns its components.
 class GameObject : public Object {
 public:
+    OUTPOST_SLAB_ALLOCATED
     GameObject(std::string name, Scene& scene);
     ~GameObject() override;
 
@@ -47,10 +49,10 @@ public:
     bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
 
-    Transform& transform() { return transform_; }
-    const Transform& transform() const { return transform_; }
+    Transform& transform() { return *transform_; }
+    const Transform& transform() const { return *transform_; }
     Scene& scene() const { return *scene_; }
-    GameObject* parent() const { return parent_; }
+    GameObject* parent() const { return transform_->parent_ ? &transform_->parent_->gameObject() : nullptr; }
     const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
     bool destroyRequested() const { return destroyRequested_; }
 
@@ -92,9 +94,9 @@ private:
     bool destroyRequested_ = false;
     bool dying_ = false;  // inside a destruction that is running its hooks
     std::size_t rootSlot_ = 0;  // index among the scene's roots while it is one
-    Transform transform_;
+    // In a slab of transforms: walks over positions read them packed, not spread over objects.
+    std::unique_ptr<Transform> transform_;
     Scene* scene_;
-    GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -237,7 +237,7 @@ void Engine::DestroyNow(GameObject& object) {
     auto gather = [&] {
         for (std::size_t i = 0; i < objects.size(); ++i) {
             GameObject& go = *objects[i];
-            for (auto& child : go.children_) {
+            for (auto& child : go.children()) {
                 if (!child->dying_) take(*child);
             }
             for (auto& c : go.components_) {

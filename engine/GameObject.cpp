@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <unordered_set>
 
 #include "engine/Component.h"
 #include "engine/Engine.h"
@@ -12,11 +13,34 @@
 namespace engine {
 
 GameObject::GameObject(std::string name, Scene& scene)
-    : name_(std::move(name)), transform_(std::make_unique<Transform>(*this)), scene_(&scene) {}
+    : name_(std::move(name)),
+      tag_(InternTag("Untagged")),
+      transform_(std::make_unique<Transform>(*this)),
+      scene_(&scene) {}
 
 GameObject::~GameObject() {
-    children_.clear();
+    children_.reset();
     components_.clear();
+}
+
+const std::string* GameObject::InternTag(std::string tag) {
+    static const std::string* untagged = nullptr;
+    if (untagged && tag == *untagged) return untagged;
+    // Never destroyed: objects held by other statics may read their tag during exit.
+    static auto* tags = new std::unordered_set<std::string>;
+    const std::string* interned = &*tags->insert(std::move(tag)).first;
+    if (!untagged && *interned == "Untagged") untagged = interned;
+    return interned;
+}
+
+const std::vector<std::unique_ptr<GameObject>>& GameObject::children() const {
+    static const Children none;
+    return children_ ? *children_ : none;
+}
+
+GameObject::Children& GameObject::ownChildren() {
+    if (!children_) children_ = std::make_unique<Children>();
+    return *children_;
 }
 
 GameObject& GameObject::Create(std::string name, GameObject* parent) {
@@ -28,7 +52,7 @@ GameObject& GameObject::Create(std::string name, GameObject* parent) {
     if (parent) {
         ref.transform_->parent_ = parent->transform_.get();
         ref.activeInHierarchy_ = parent->activeInHierarchy_;
-        parent->children_.push_back(std::move(object));
+        parent->ownChildren().push_back(std::move(object));
     } else {
         scene.Adopt(std::move(object));
     }
@@ -106,7 +130,7 @@ void GameObject::RefreshHierarchyActive() {
         if (now == go.activeInHierarchy_) return;
         go.activeInHierarchy_ = now;
         changed.push_back(&go);
-        for (auto& child : go.children_) self(self, *child);
+        for (auto& child : go.children()) self(self, *child);
     };
     settle(settle, *this);
     std::vector<Handle<Component>> affected;
@@ -127,7 +151,7 @@ void GameObject::SetParentInternal(GameObject* newParent) {
     if (newParent) {
         Scene* scene = newParent->scene_;
         ForEachInHierarchy([scene](GameObject& go) { go.scene_ = scene; });
-        newParent->children_.push_back(std::move(self));
+        newParent->ownChildren().push_back(std::move(self));
     } else {
         scene_->Adopt(std::move(self));
     }
@@ -135,10 +159,11 @@ void GameObject::SetParentInternal(GameObject* newParent) {
 }
 
 std::unique_ptr<GameObject> GameObject::TakeChild(const GameObject& child) {
-    auto it = std::ranges::find_if(children_, [&child](const auto& c) { return c.get() == &child; });
-    assert(it != children_.end());
+    Children& children = ownChildren();
+    auto it = std::ranges::find_if(children, [&child](const auto& c) { return c.get() == &child; });
+    assert(it != children.end());
     auto owned = std::move(*it);
-    children_.erase(it);
+    children.erase(it);
     return owned;
 }
 

@@ -1,6 +1,6 @@
 #include "engine/ObjectTable.h"
 
-#include <cassert>
+#include <stdexcept>
 #include <limits>
 
 namespace engine {
@@ -24,7 +24,7 @@ std::uint32_t ObjectTable::Add(Object* object) {
             slot = table.free_.back();
             table.free_.pop_back();
         } else {
-            assert(table.used_ != 0 && "object table full");
+            if (table.used_ == kChunks * kChunkSize) throw std::length_error("too many objects alive at once");
             slot = table.used_++;
             auto& chunk = table.chunks_[slot >> kChunkBits];
             if (!chunk.load(std::memory_order_relaxed)) chunk.store(new Slot[kChunkSize], std::memory_order_release);

@@ -36,10 +36,11 @@ private:
         std::atomic<Object*> object{nullptr};
         std::atomic<std::uint32_t> generation{0};
     };
-    // Fixed-size chunks that never move, so a lookup needs no lock while the table grows.
+    // Fixed-size chunks that never move, so a lookup needs no lock while the table grows; room
+    // for 16.7 million objects alive at once.
     static constexpr std::uint32_t kChunkBits = 12;
     static constexpr std::uint32_t kChunkSize = 1u << kChunkBits;
-    static constexpr std::uint32_t kChunks = 1u << (32 - kChunkBits);
+    static constexpr std::uint32_t kChunks = 1u << 12;
 
     static ObjectTable& Instance();
     static Slot& Entry(std::uint32_t slot) {

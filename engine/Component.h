@@ -87,13 +87,14 @@ private:
     };
     Extras& extras();
 
-    bool enabled_ = true;
-    bool awake_ = false;
-    bool live_ = false;
-    bool started_ = false;
-    bool startQueued_ = false;
-    bool destroyed_ = false;
-    bool destroyRequested_ = false;
+    // Bit fields: with the hooks a component overrides they share the object's spare word.
+    bool enabled_ : 1 = true;
+    bool awake_ : 1 = false;
+    bool live_ : 1 = false;
+    bool started_ : 1 = false;
+    bool startQueued_ : 1 = false;
+    bool destroyed_ : 1 = false;
+    bool destroyRequested_ : 1 = false;
     std::uint8_t overrides_ = 0;
     int executionOrder_ = 0;
     int listSlot_[3] = {-1, -1, -1};

@@ -9,7 +9,7 @@ ObjectTable& ObjectTable::Instance() {
     // Never destroyed: handles held by other statics may be checked during exit.
     static ObjectTable* table = [] {
         auto* t = new ObjectTable;
-        t->chunks_[0].store(new Slot[kChunkSize], std::memory_order_release);
+        t->chunks_[0].store(new Chunk, std::memory_order_release);
         return t;
     }();
     return *table;
@@ -27,22 +27,24 @@ std::uint32_t ObjectTable::Add(Object* object) {
             if (table.used_ == kChunks * kChunkSize) throw std::length_error("too many objects alive at once");
             slot = table.used_++;
             auto& chunk = table.chunks_[slot >> kChunkBits];
-            if (!chunk.load(std::memory_order_relaxed)) chunk.store(new Slot[kChunkSize], std::memory_order_release);
+            if (!chunk.load(std::memory_order_relaxed)) chunk.store(new Chunk, std::memory_order_release);
         }
     }
-    Slot& entry = Entry(slot);
-    entry.object.store(object, std::memory_order_release);
-    entry.generation.store(entry.generation.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+    Chunk& chunk = ChunkOf(slot);
+    const std::uint32_t i = slot & (kChunkSize - 1);
+    chunk.objects[i].store(object, std::memory_order_release);
+    chunk.generations[i].store(chunk.generations[i].load(std::memory_order_relaxed) + 1, std::memory_order_release);
     return slot;
 }
 
 void ObjectTable::Remove(std::uint32_t slot) {
-    Slot& entry = Entry(slot);
-    std::uint32_t generation = entry.generation.load(std::memory_order_relaxed);
+    Chunk& chunk = ChunkOf(slot);
+    const std::uint32_t i = slot & (kChunkSize - 1);
+    std::uint32_t generation = chunk.generations[i].load(std::memory_order_relaxed);
     // An odd generation is a live object, an even one a free slot: a handle made before its
     // object was added, or kept after it went, never matches.
-    entry.generation.store(generation + 1, std::memory_order_release);
-    entry.object.store(nullptr, std::memory_order_release);
+    chunk.generations[i].store(generation + 1, std::memory_order_release);
+    chunk.objects[i].store(nullptr, std::memory_order_release);
     // A slot whose generations ran out is retired rather than reused from 0.
     if (generation + 1 >= std::numeric_limits<std::uint32_t>::max() - 1) return;
     ObjectTable& table = Instance();

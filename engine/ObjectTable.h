@@ -21,33 +21,36 @@ public:
     /// Frees the slot: handles to its object turn null.
     static void Remove(std::uint32_t slot);
     static std::uint32_t Generation(std::uint32_t slot) {
-        return Entry(slot).generation.load(std::memory_order_acquire);
+        return ChunkOf(slot).generations[slot & (kChunkSize - 1)].load(std::memory_order_acquire);
     }
     /// The object in `slot` while it is still that generation's, else null.
     static Object* Find(std::uint32_t slot, std::uint32_t generation) {
         if (generation == 0) return nullptr;
-        Slot& entry = Entry(slot);
-        Object* object = entry.object.load(std::memory_order_acquire);
-        return entry.generation.load(std::memory_order_acquire) == generation ? object : nullptr;
+        Chunk& chunk = ChunkOf(slot);
+        Object* object = chunk.objects[slot & (kChunkSize - 1)].load(std::memory_order_acquire);
+        return chunk.generations[slot & (kChunkSize - 1)].load(std::memory_order_acquire) == generation ? object
+                                                                                                         : nullptr;
     }
 
 private:
-    struct Slot {
-        std::atomic<Object*> object{nullptr};
-        std::atomic<std::uint32_t> generation{0};
-    };
+
     // Fixed-size chunks that never move, so a lookup needs no lock while the table grows; room
     // for 16.7 million objects alive at once.
     static constexpr std::uint32_t kChunkBits = 12;
     static constexpr std::uint32_t kChunkSize = 1u << kChunkBits;
     static constexpr std::uint32_t kChunks = 1u << 12;
+    // Objects and generations in arrays of their own: twelve bytes a slot rather than sixteen.
+    struct Chunk {
+        std::atomic<Object*> objects[kChunkSize] = {};
+        std::atomic<std::uint32_t> generations[kChunkSize] = {};
+    };
 
     static ObjectTable& Instance();
-    static Slot& Entry(std::uint32_t slot) {
-        return Instance().chunks_[slot >> kChunkBits].load(std::memory_order_acquire)[slot & (kChunkSize - 1)];
+    static Chunk& ChunkOf(std::uint32_t slot) {
+        return *Instance().chunks_[slot >> kChunkBits].load(std::memory_order_acquire);
     }
 
-    std::atomic<Slot*> chunks_[kChunks] = {};
+    std::atomic<Chunk*> chunks_[kChunks] = {};
     std::mutex mutex_;
     std::vector<std::uint32_t> free_;
     std::uint32_t used_ = 1;  // slot 0 stays empty: the slot of a null handle

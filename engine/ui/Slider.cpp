@@ -1,0 +1,50 @@
+#include "engine/ui/Slider.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+float Slider::Clamp(float value) const {
+    const float low = std::min(minValue, maxValue), high = std::max(minValue, maxValue);
+    value = std::clamp(value, low, high);
+    return wholeNumbers ? std::round(value) : value;
+}
+
+void Slider::SetValue(float value) {
+    const float clamped = Clamp(value);
+    if (clamped == value_) return;
+    value_ = clamped;
+    UpdateVisuals();
+    auto listeners = onValueChanged;  // a listener may add another
+    for (auto& listener : listeners) listener(value_);
+}
+
+float Slider::normalizedValue() const {
+    if (maxValue == minValue) return 0;
+    return std::clamp((Clamp(value_) - minValue) / (maxValue - minValue), 0.0f, 1.0f);
+}
+
+void Slider::UpdateVisuals() {
+    RectTransform* fill = fillRect.get();
+    if (!fill) return;
+    fill->anchorMin = {0, fill->anchorMin.y};
+    fill->anchorMax = {normalizedValue(), fill->anchorMax.y};
+}
+
+void Slider::OnPointerDown(Vector2 canvasPoint, const RectTransform& rect) {
+    Selectable::OnPointerDown(canvasPoint, rect);
+    SetFromPointer(canvasPoint, rect);
+}
+
+void Slider::OnPointerDrag(Vector2 canvasPoint, const RectTransform& rect) { SetFromPointer(canvasPoint, rect); }
+
+void Slider::SetFromPointer(Vector2 canvasPoint, const RectTransform& rect) {
+    if (!interactable) return;
+    const Rect r = rect.rectOnCanvas();
+    if (r.width <= 0) return;
+    const float t = std::clamp((canvasPoint.x - r.x) / r.width, 0.0f, 1.0f);
+    SetValue(minValue + (maxValue - minValue) * t);
+}
+
+}  // namespace engine

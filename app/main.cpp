@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "app/HeadlessRunner.h"
+#include "app/WindowRunner.h"
 #include "engine/Debug.h"
 
 namespace {
@@ -38,11 +39,22 @@ int main(int argc, char** argv) {
     cli.add_option("--seed", options.seed, "Seed of the random source");
     cli.add_flag("--autowork", options.autowork, "Work every open mission (stands in for the player)");
     cli.add_flag("--verbose", verbose, "Print the engine log");
+    std::string screenshot;
+    cli.add_option("--screenshot", screenshot, "Run --seconds of game time (default 1), write the frame as PNG and quit")
+        ->excludes("--headless");
     CLI11_PARSE(cli, argc, argv);
 
     engine::Debug::SetConsoleEnabled(verbose);
-    if (!headless) std::cerr << "outpost: the window is not available in this build; running headless\n";
     options.dataDir = dataDir;
     options.assetsDir = assetsDir;
-    return outpost::HeadlessRunner(options).Run(std::cout);
+    if (headless) return outpost::HeadlessRunner(options).Run(std::cout);
+    outpost::WindowRunner::Options window;
+    const bool secondsGiven = cli.count("--seconds") > 0;
+    window.seconds = secondsGiven ? options.seconds : (screenshot.empty() ? 0 : 1);
+    window.screenshot = screenshot;
+    window.dataDir = options.dataDir;
+    window.assetsDir = options.assetsDir;
+    window.autowork = options.autowork;
+    window.seed = options.seed;
+    return outpost::WindowRunner(window).Run(std::cerr);
 }

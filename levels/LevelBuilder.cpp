@@ -13,6 +13,7 @@
 #include "game/state/SaveSystem.h"
 #include "levels/ChannelWiring.h"
 #include "levels/LevelPrefabs.h"
+#include "levels/LevelVisuals.h"
 
 namespace outpost {
 
@@ -28,6 +29,7 @@ void LevelBuilder::Build() {
     auto& controller = engine::GameObject::Create("LevelController").AddComponent<LevelController>();
     controller.missionsParent = &missions;
     for (const auto& chunk : level_.chunks) BuildChunk(chunk, missions);
+    LevelVisuals(level_, assets_).Add();
 }
 
 void LevelBuilder::BuildSaveSystem() {

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+
+namespace outpost {
+
+/// Runs the game in a window on the real clock until Escape or the window is closed; or, with
+/// a screenshot file, runs a number of seconds of game time at 60 frames per second, writes the
+/// last frame as PNG and ends.
+class WindowRunner {
+public:
+    struct Options {
+        /// 0: until the player quits. With a screenshot: the game time before it is taken.
+        double seconds = 0;
+        std::filesystem::path screenshot;
+        std::filesystem::path dataDir;
+        std::filesystem::path assetsDir;
+        bool autowork = false;
+        std::uint32_t seed = 1;
+        int width = 1280;
+        int height = 720;
+    };
+
+    explicit WindowRunner(Options options) : options_(std::move(options)) {}
+    /// Returns the process exit code; problems are written to `err`.
+    int Run(std::ostream& err);
+
+private:
+    Options options_;
+};
+
+}  // namespace outpost

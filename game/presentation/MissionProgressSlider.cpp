@@ -1,0 +1,22 @@
+#include "game/presentation/MissionProgressSlider.h"
+
+#include "game/missions/MissionController.h"
+
+namespace outpost {
+
+void MissionProgressSlider::Awake() {
+    if (!MissionCompletionRateEvent) return;
+    subscriptions_.push_back(MissionCompletionRateEvent->Subscribe(
+        [this](int id, int value, int maximum) { MissionCompletionRateEventCallback(id, value, maximum); }));
+}
+
+void MissionProgressSlider::MissionCompletionRateEventCallback(int id, int value, int maximum) {
+    MissionController* watched = mission.get();
+    engine::Slider* bar = slider.get();
+    if (!watched || !bar || watched->MissionID() != id) return;
+    bar->minValue = 0;
+    bar->maxValue = static_cast<float>(maximum);
+    bar->SetValue(static_cast<float>(value));
+}
+
+}  // namespace outpost

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "levels/LevelFile.h"
+
+namespace engine {
+class Assets;
+}
+
+namespace outpost {
+
+/// What makes a built level visible: ground per chunk, a disc and a world-space progress bar
+/// per mission zone, the checkpoint, the commander marker, the sun and the following camera.
+/// Runs after `LevelBuilder` on the objects it made.
+class LevelVisuals {
+public:
+    LevelVisuals(const LevelFile& level, engine::Assets& assets) : level_(level), assets_(assets) {}
+    void Add();
+
+private:
+    void AddLighting();
+    void AddGround();
+    void AddMissions();
+    void AddMarkers();
+    void AddCamera();
+
+    const LevelFile& level_;
+    engine::Assets& assets_;
+};
+
+}  // namespace outpost

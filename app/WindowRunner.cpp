@@ -109,13 +109,14 @@ int WindowRunner::Run(std::ostream& err) {
     if (!engine.preferences()) return 1;
 
     FrameworkStartup::OnApplicationLoad();
-    GameScenes::Register(engine.scenes());
+    if (options_.registerScenes) options_.registerScenes(engine.scenes());
+    else GameScenes::Register(engine.scenes());
     if (options_.autowork) {
         auto& bot = engine::GameObject::Create("AutoWorker");
         bot.AddComponent<AutoWorker>();
         engine::DontDestroyOnLoad(bot);
     }
-    engine.scenes().LoadScene("Loader");
+    engine.scenes().LoadScene(options_.firstScene);
 
     int exitCode = 0;
     {

@@ -2,8 +2,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <string>
+
+namespace engine {
+class SceneManager;
+}
 
 namespace outpost {
 
@@ -22,6 +27,9 @@ public:
         std::uint32_t seed = 1;
         int width = 1280;
         int height = 720;
+        /// The scenes the game knows (the game's own when empty) and the one it starts in.
+        std::function<void(engine::SceneManager&)> registerScenes;
+        std::string firstScene = "Loader";
     };
 
     explicit WindowRunner(Options options) : options_(std::move(options)) {}

@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/WindowRunner.h"
+#include "engine/Debug.h"
+#include "engine/GameObject.h"
+#include "engine/SceneManager.h"
+#include "engine/rendering/Camera.h"
+#include "engine/rendering/Light.h"
+#include "engine/rendering/Material.h"
+#include "engine/rendering/MeshRenderer.h"
+#include "engine/rendering/RenderSettings.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+struct TempDir {
+    std::filesystem::path path;
+    TempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "outpost-shot-XXXXXX").string();
+        path = mkdtemp(pattern.data());
+    }
+    ~TempDir() { std::filesystem::remove_all(path); }
+};
+
+struct Rgb {
+    int r, g, b;
+};
+
+/// A PNG's pixels, (0, 0) at the top left as image viewers show it.
+class Picture {
+public:
+    explicit Picture(const std::filesystem::path& file) {
+        SDL_Surface* loaded = IMG_Load(file.string().c_str());
+        SDL_Surface* rgba = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;
+        SDL_FreeSurface(loaded);
+        if (!rgba) return;
+        width = rgba->w;
+        height = rgba->h;
+        for (int y = 0; y < height; ++y) {
+            const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
+            pixels.insert(pixels.end(), row, row + width * 4);
+        }
+        SDL_FreeSurface(rgba);
+    }
+    Rgb At(int x, int y) const {
+        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+        return {pixels[i], pixels[i + 1], pixels[i + 2]};
+    }
+    int CountNear(Rgb colour, int tolerance, int x0 = 0, int y0 = 0, int x1 = -1, int y1 = -1) const {
+        int count = 0;
+        for (int y = y0; y < (y1 < 0 ? height : y1); ++y) {
+            for (int x = x0; x < (x1 < 0 ? width : x1); ++x) {
+                const Rgb p = At(x, y);
+                if (std::abs(p.r - colour.r) <= tolerance && std::abs(p.g - colour.g) <= tolerance &&
+                    std::abs(p.b - colour.b) <= tolerance)
+                    ++count;
+            }
+        }
+        return count;
+    }
+    std::size_t DistinctColours() const {
+        std::set<int> seen;
+        for (int y = 0; y < height; y += 2)
+            for (int x = 0; x < width; x += 2) {
+                const Rgb p = At(x, y);
+                seen.insert(p.r << 16 | p.g << 8 | p.b);
+            }
+        return seen.size();
+    }
+
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> pixels;
+};
+
+::testing::AssertionResult Near(Rgb actual, Rgb expected, int tolerance = 8) {
+    if (std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance &&
+        std::abs(actual.b - expected.b) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "pixel is (" << actual.r << ", " << actual.g << ", " << actual.b
+                                         << "), expected about (" << expected.r << ", " << expected.g << ", "
+                                         << expected.b << ")";
+}
+
+// Drawing needs a display: without one the test runs itself again under a virtual X server,
+// where it does the real work.
+bool HaveDisplay() {
+    const char* display = std::getenv("DISPLAY");
+    return display && *display;
+}
+
+int UnderXvfb(const std::string& command) {
+    // Mesa's and D-Bus's own start-up allocations are never freed; they are not ours to report.
+    const std::string line = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x800x24' " + command;
+    return std::system(line.c_str());
+}
+
+std::string ThisTest() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    // Resolved here: under the shell, /proc/self/exe would name the shell.
+    return std::filesystem::read_symlink("/proc/self/exe").string() + " --gtest_filter=" + info->test_suite_name() +
+           "." + info->name();
+}
+
+// A red cube in front of a blue wall, lit only by white ambient light so colours come out
+// exact, and a white label in the top-left corner.
+void BuildTinyScene(engine::Scene&) {
+    auto& camera = engine::GameObject::Create("Camera");
+    camera.SetTag("MainCamera");
+    camera.transform().SetPosition({0, 0, -10});
+    camera.AddComponent<engine::Camera>().backgroundColor = engine::Color::black();
+    auto& sun = engine::GameObject::Create("Sun");
+    sun.AddComponent<engine::Light>().intensity = 0;
+    sun.AddComponent<engine::RenderSettings>().ambientLight = engine::Color::white();
+
+    static engine::Material red("Red"), blue("Blue");
+    red.SetColor(engine::Color::red());
+    blue.SetColor(engine::Color::blue());
+    auto& wall = engine::GameObject::Create("Wall");
+    wall.transform().SetPosition({0, 0, 5});
+    wall.transform().SetLocalScale({40, 40, 1});
+    auto& wallRenderer = wall.AddComponent<engine::MeshRenderer>();
+    wallRenderer.primitive = engine::PrimitiveType::Quad;
+    wallRenderer.SetSharedMaterial(&blue);
+    auto& cube = engine::GameObject::Create("Cube");
+    cube.transform().SetLocalScale({2, 2, 2});
+    cube.AddComponent<engine::MeshRenderer>().SetSharedMaterial(&red);
+
+    auto& canvas = engine::GameObject::Create("Canvas");
+    canvas.AddComponent<engine::RectTransform>();
+    canvas.AddComponent<engine::Canvas>();
+    auto& label = engine::GameObject::Create("Label", &canvas);
+    auto& rect = label.AddComponent<engine::RectTransform>();
+    rect.anchorMin = rect.anchorMax = rect.pivot = {0, 1};
+    rect.anchoredPosition = {10, -10};
+    rect.sizeDelta = {240, 50};
+    auto& text = label.AddComponent<engine::Text>();
+    text.text = "OUTPOST";
+    text.fontSize = 32;
+}
+
+TEST(Screenshot, TinySceneShowsTheCubeBeforeThePlaneAndTheLabel) {
+    if (!HaveDisplay()) {
+        ASSERT_EQ(UnderXvfb(ThisTest()), 0);
+        return;
+    }
+    engine::Debug::SetConsoleEnabled(false);
+    TempDir dir;
+    outpost::WindowRunner::Options options;
+    options.screenshot = dir.path / "tiny.png";
+    options.seconds = 0.1;
+    options.dataDir = dir.path / "data";
+    options.assetsDir = OUTPOST_SOURCE_DIR "/assets";
+    options.width = 320;
+    options.height = 240;
+    options.registerScenes = [](engine::SceneManager& scenes) { scenes.RegisterScene("Tiny", BuildTinyScene); };
+    options.firstScene = "Tiny";
+    ASSERT_EQ(outpost::WindowRunner(options).Run(std::cerr), 0);
+
+    const Picture picture(options.screenshot);
+    ASSERT_EQ(picture.width, 320);
+    ASSERT_EQ(picture.height, 240);
+    EXPECT_TRUE(Near(picture.At(160, 120), {255, 0, 0})) << "the cube in the middle, before the wall";
+    EXPECT_TRUE(Near(picture.At(175, 135), {255, 0, 0}));
+    EXPECT_TRUE(Near(picture.At(280, 200), {0, 0, 255})) << "the wall around it";
+    EXPECT_TRUE(Near(picture.At(20, 220), {0, 0, 255}));
+    // The label's glyphs: white pixels inside its box, none outside it.
+    EXPECT_GT(picture.CountNear({255, 255, 255}, 20, 10, 10, 250, 60), 150);
+    EXPECT_EQ(picture.CountNear({255, 255, 255}, 20, 0, 70, 320, 240), 0);
+}
+
+TEST(Screenshot, LevelOneIsDrawnWithItsProgressBars) {
+    TempDir dir;
+    const auto file = dir.path / "level1.png";
+    const std::string command = std::string(OUTPOST_BINARY) + " --screenshot " + file.string() +
+                                " --seconds 3 --autowork --data-dir " + (dir.path / "data").string() + " --assets " +
+                                OUTPOST_SOURCE_DIR "/assets";
+    ASSERT_EQ(UnderXvfb(command), 0);
+    const Picture picture(file);
+    ASSERT_EQ(picture.width, 1280);
+    ASSERT_EQ(picture.height, 720);
+    EXPECT_GT(picture.DistinctColours(), 50u) << "not a blank frame";
+    // The bars' fill (1, 0.55, 0.1) shows once --autowork has made progress.
+    EXPECT_GT(picture.CountNear({255, 140, 26}, 6), 500);
+}
+
+TEST(Screenshot, WithoutADisplayTheFrameIsDrawnOffscreen) {
+    TempDir dir;
+    const auto file = dir.path / "offscreen.png";
+    const std::string command = "env -u DISPLAY ASAN_OPTIONS=detect_leaks=0 " + std::string(OUTPOST_BINARY) +
+                                " --screenshot " + file.string() + " --seconds 0.5 --data-dir " +
+                                (dir.path / "data").string() + " --assets " + OUTPOST_SOURCE_DIR "/assets 2>/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_GT(Picture(file).DistinctColours(), 50u);
+}
+
+}  // namespace

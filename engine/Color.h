@@ -2,7 +2,7 @@
 
 namespace engine {
 
-/// A linear RGBA colour, each channel in 0..1.
+/// A colour with straight alpha, each channel in 0..1; opaque white by default.
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;
 

@@ -2,15 +2,12 @@
 
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
-#include <cxxabi.h>
 #include <imgui.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <memory>
 #include <string>
-#include <typeinfo>
 
+#include "app/ComponentFieldReader.h"
 #include "engine/Component.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -18,13 +15,6 @@
 
 namespace outpost {
 namespace {
-
-std::string TypeName(const engine::Component& component) {
-    const char* mangled = typeid(component).name();
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
-    return status == 0 && readable ? readable.get() : mangled;
-}
 
 struct Counts {
     std::size_t objects = 0, components = 0;
@@ -120,7 +110,12 @@ void DeveloperOverlay::DrawTree(engine::GameObject& object) {
     if (!object.activeInHierarchy()) ImGui::PopStyleColor();
     if (!open) return;
     for (const auto& component : object.components()) {
-        ImGui::BulletText("%s%s", TypeName(*component).c_str(), component->enabled() ? "" : " (disabled)");
+        const std::string name = ComponentFieldReader::TypeName(*component) + (component->enabled() ? "" : " (disabled)");
+        if (!ImGui::TreeNode(component.get(), "%s", name.c_str())) continue;
+        // Read every frame, so the panel shows values as the game changes them.
+        for (const auto& field : ComponentFieldReader::Read(*component))
+            ImGui::Text("%s: %s", field.name.c_str(), field.value.c_str());
+        ImGui::TreePop();
     }
     for (const auto& child : object.children()) DrawTree(*child);
     ImGui::TreePop();

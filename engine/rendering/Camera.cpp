@@ -1,4 +1,5 @@
 #include "engine/rendering/Camera.h"
+#include "engine/documents/ComponentRegistration.h"
 
 #include <cmath>
 
@@ -7,6 +8,17 @@
 #include "engine/rendering/Screen.h"
 
 namespace engine {
+namespace {
+const auto registration = RegisterComponent<Camera>("engine::Camera")
+                              .Field("orthographic", &Camera::orthographic)
+                              .Field("fieldOfView", &Camera::fieldOfView).Range(1, 179)
+                              .Field("orthographicSize", &Camera::orthographicSize).AtLeast(0)
+                              .Field("nearClipPlane", &Camera::nearClipPlane).AtLeast(0)
+                              .Field("farClipPlane", &Camera::farClipPlane).AtLeast(0)
+                              .Field("backgroundColor", &Camera::backgroundColor)
+                              .Field("depth", &Camera::depth);
+}  // namespace
+
 
 Camera* Camera::main() {
     Engine* engine = Engine::Current();

@@ -1,23 +1,35 @@
 #include "engine/rendering/MeshRenderer.h"
 
+#include "engine/documents/ComponentRegistration.h"
+#include "engine/documents/EnumRegistration.h"
 #include "engine/rendering/RenderLists.h"
+#include "engine/rendering/RenderingFieldCodecs.h"
 
 namespace engine {
+namespace {
+const auto primitives = RegisterEnum<PrimitiveType>("engine::PrimitiveType")
+                            .Value("Cube", PrimitiveType::Cube)
+                            .Value("Sphere", PrimitiveType::Sphere)
+                            .Value("Capsule", PrimitiveType::Capsule)
+                            .Value("Cylinder", PrimitiveType::Cylinder)
+                            .Value("Plane", PrimitiveType::Plane)
+                            .Value("Quad", PrimitiveType::Quad);
+const auto registration = RegisterComponent<MeshRenderer>("engine::MeshRenderer")
+                              .Field("primitive", &MeshRenderer::primitive)
+                              .Field("meshFile", &MeshRenderer::meshFile)
+                              .Field("sharedMaterial", &MeshRenderer::sharedMaterial);
+}  // namespace
 
 const Mesh& MeshRenderer::mesh() const {
     if (meshFile.empty()) return Mesh::Builtin(primitive);
     return Engine::Current()->assets().Get<Mesh>(meshFile);
 }
 
-void MeshRenderer::SetSharedMaterial(Material* material) {
-    sharedMaterial_ = material;
-    instance_.reset();
-}
-
 Material& MeshRenderer::material() {
-    if (!instance_) {
-        instance_ = std::make_unique<Material>(sharedMaterial_ ? *sharedMaterial_ : Material());
+    if (!instance_ || instanceOf_ != sharedMaterial) {
+        instance_ = std::make_unique<Material>(sharedMaterial ? *sharedMaterial : Material());
         instance_->SetName(instance_->name() + " (Instance)");
+        instanceOf_ = sharedMaterial;
     }
     return *instance_;
 }

@@ -19,21 +19,26 @@ public:
 
     const Mesh& mesh() const;
 
-    Material* sharedMaterial() const { return sharedMaterial_; }
-    /// Also drops this renderer's own copy, so the shared one shows again.
-    void SetSharedMaterial(Material* material);
-    /// This renderer's own copy of its material, made from the shared one on first use; changing
-    /// it changes no other renderer.
+    /// The material renderers share (set in the scene). At run time give another one with
+    /// `SetSharedMaterial`, which also drops this renderer's own copy.
+    Material* sharedMaterial = nullptr;
+    void SetSharedMaterial(Material* material) {
+        sharedMaterial = material;
+        instance_.reset();
+    }
+    /// This renderer's own copy of its shared material, made on first use; changing it changes
+    /// no other renderer.
     Material& material();
-    /// What is drawn: the own copy when there is one, else the shared material (may be null).
-    const Material* drawnMaterial() const { return instance_ ? instance_.get() : sharedMaterial_; }
+    /// What is drawn: the own copy of the current shared material when there is one, else the
+    /// shared material (may be null).
+    const Material* drawnMaterial() const { return instance_ && instanceOf_ == sharedMaterial ? instance_.get() : sharedMaterial; }
 
     void OnEnable() override;
     void OnDisable() override;
 
 private:
-    Material* sharedMaterial_ = nullptr;
     std::unique_ptr<Material> instance_;
+    const Material* instanceOf_ = nullptr;
     std::size_t listSlot_ = 0;
 };
 

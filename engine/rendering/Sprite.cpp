@@ -4,8 +4,8 @@
 
 namespace engine {
 
-Sprite::Sprite(std::string name) {
-    if (!name.empty()) texture = &Engine::Current()->assets().Get<Texture>(name);
+Sprite::Sprite(std::string name) : name_(std::move(name)) {
+    if (!name_.empty()) texture = &Engine::Current()->assets().Get<Texture>(name_);
 }
 
 }  // namespace engine

@@ -14,9 +14,14 @@ public:
     explicit Sprite(std::string name = {});
     Sprite(Texture& source, Rect part) : texture(&source), uvRect(part) {}
 
+    const std::string& name() const { return name_; }
+
     Texture* texture = nullptr;
     /// The part of the texture, in 0..1 texture coordinates.
     Rect uvRect{0, 0, 1, 1};
+
+private:
+    std::string name_;
 };
 
 }  // namespace engine

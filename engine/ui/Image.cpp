@@ -1,10 +1,31 @@
 #include "engine/ui/Image.h"
+#include "engine/documents/ComponentRegistration.h"
+#include "engine/documents/EnumRegistration.h"
+#include "engine/rendering/RenderingFieldCodecs.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
 namespace engine {
+namespace {
+const auto types = RegisterEnum<Image::Type>("engine::Image::Type")
+                       .Value("Simple", Image::Type::Simple)
+                       .Value("Filled", Image::Type::Filled);
+const auto methods = RegisterEnum<Image::FillMethod>("engine::Image::FillMethod")
+                         .Value("Horizontal", Image::FillMethod::Horizontal)
+                         .Value("Vertical", Image::FillMethod::Vertical)
+                         .Value("Radial360", Image::FillMethod::Radial360);
+const auto registration = RegisterComponent<Image>("engine::Image")
+                              .Base<Graphic>()
+                              .Field("sprite", &Image::sprite)
+                              .Field("type", &Image::type)
+                              .Field("fillMethod", &Image::fillMethod)
+                              .Field("fillOrigin", &Image::fillOrigin).Range(0, 3)
+                              .Field("fillAmount", &Image::fillAmount).Range(0, 1)
+                              .Field("fillClockwise", &Image::fillClockwise);
+}  // namespace
+
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;

@@ -1,6 +1,17 @@
 #include "engine/ui/RectTransform.h"
+#include "engine/documents/ComponentRegistration.h"
+#include "engine/rendering/RenderingFieldCodecs.h"
 
 namespace engine {
+namespace {
+const auto registration = RegisterComponent<RectTransform>("engine::RectTransform")
+                              .Field("anchorMin", &RectTransform::anchorMin)
+                              .Field("anchorMax", &RectTransform::anchorMax)
+                              .Field("pivot", &RectTransform::pivot)
+                              .Field("anchoredPosition", &RectTransform::anchoredPosition)
+                              .Field("sizeDelta", &RectTransform::sizeDelta);
+}  // namespace
+
 
 void RectTransform::SetOffsetMin(Vector2 offset) {
     const Vector2 max = offsetMax();

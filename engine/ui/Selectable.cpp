@@ -1,6 +1,16 @@
 #include "engine/ui/Selectable.h"
+#include "engine/documents/ComponentRegistration.h"
 
 namespace engine {
+namespace {
+const auto registration = RegisterComponent<Selectable>("engine::Selectable")
+                              .Field("interactable", &Selectable::interactable)
+                              .Field("targetGraphic", &Selectable::targetGraphic)
+                              .Field("normalColor", &Selectable::normalColor)
+                              .Field("pressedColor", &Selectable::pressedColor)
+                              .Field("disabledColor", &Selectable::disabledColor);
+}  // namespace
+
 
 Color Selectable::TintFor(const Graphic& graphic, bool groupInteractable) const {
     if (targetGraphic.get() != &graphic) return Color::white();

@@ -1,28 +1,40 @@
 #include "engine/ui/Slider.h"
+#include "engine/documents/ComponentRegistration.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace engine {
+namespace {
+const auto registration = RegisterComponent<Slider>("engine::Slider")
+                              .Base<Selectable>()
+                              .Field("minValue", &Slider::minValue)
+                              .Field("maxValue", &Slider::maxValue)
+                              .Field("value", &Slider::value)
+                              .Field("wholeNumbers", &Slider::wholeNumbers)
+                              .Field("fillRect", &Slider::fillRect)
+                              .Method("SetValue", &Slider::SetValue);
+}  // namespace
 
-float Slider::Clamp(float value) const {
+
+float Slider::Clamp(float v) const {
     const float low = std::min(minValue, maxValue), high = std::max(minValue, maxValue);
-    value = std::clamp(value, low, high);
-    return wholeNumbers ? std::round(value) : value;
+    v = std::clamp(v, low, high);
+    return wholeNumbers ? std::round(v) : v;
 }
 
-void Slider::SetValue(float value) {
-    const float clamped = Clamp(value);
-    if (clamped == value_) return;
-    value_ = clamped;
+void Slider::SetValue(float newValue) {
+    const float clamped = Clamp(newValue);
+    if (clamped == value) return;
+    value = clamped;
     UpdateVisuals();
     auto listeners = onValueChanged;  // a listener may add another
-    for (auto& listener : listeners) listener(value_);
+    for (auto& listener : listeners) listener(value);
 }
 
 float Slider::normalizedValue() const {
     if (maxValue == minValue) return 0;
-    return std::clamp((Clamp(value_) - minValue) / (maxValue - minValue), 0.0f, 1.0f);
+    return std::clamp((Clamp(value) - minValue) / (maxValue - minValue), 0.0f, 1.0f);
 }
 
 void Slider::UpdateVisuals() {

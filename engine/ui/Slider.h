@@ -20,9 +20,10 @@ public:
     Handle<RectTransform> fillRect;
     std::vector<std::function<void(float)>> onValueChanged;
 
-    float value() const { return value_; }
+    /// Set directly, it tells no listener (as when a scene sets it); `SetValue` does.
+    float value = 0;
     /// Clamped to the range (and rounded with `wholeNumbers`); tells `onValueChanged` when it moves.
-    void SetValue(float value);
+    void SetValue(float newValue);
     /// Where the value lies in the range, 0..1 (0 for an empty range).
     float normalizedValue() const;
     /// Sets the fill rectangle from the value; the layout pass calls it before placing the fill.
@@ -32,10 +33,8 @@ public:
     void OnPointerDrag(Vector2 canvasPoint, const RectTransform& rect) override;
 
 private:
-    float Clamp(float value) const;
+    float Clamp(float v) const;
     void SetFromPointer(Vector2 canvasPoint, const RectTransform& rect);
-
-    float value_ = 0;
 };
 
 }  // namespace engine

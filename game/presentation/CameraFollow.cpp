@@ -1,4 +1,5 @@
 #include "game/presentation/CameraFollow.h"
+#include "engine/documents/ComponentRegistration.h"
 
 #include <cmath>
 
@@ -6,6 +7,14 @@
 #include "engine/Time.h"
 
 namespace outpost {
+namespace {
+const auto registration = engine::RegisterComponent<CameraFollow>("outpost::CameraFollow")
+                              .Field("target", &CameraFollow::target)
+                              .Field("offset", &CameraFollow::offset)
+                              .Field("followSpeed", &CameraFollow::followSpeed).AtLeast(0)
+                              .Method("Snap", &CameraFollow::Snap);
+}  // namespace
+
 
 void CameraFollow::Snap() {
     engine::GameObject* followed = target.get();

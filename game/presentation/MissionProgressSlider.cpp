@@ -1,8 +1,16 @@
 #include "game/presentation/MissionProgressSlider.h"
+#include "engine/documents/ComponentRegistration.h"
 
 #include "game/missions/MissionController.h"
 
 namespace outpost {
+namespace {
+const auto registration = engine::RegisterComponent<MissionProgressSlider>("outpost::MissionProgressSlider")
+                              .Field("mission", &MissionProgressSlider::mission)
+                              .Field("slider", &MissionProgressSlider::slider)
+                              .Field("MissionCompletionRateEvent", &MissionProgressSlider::MissionCompletionRateEvent);
+}  // namespace
+
 
 void MissionProgressSlider::Awake() {
     if (!MissionCompletionRateEvent) return;

@@ -124,17 +124,17 @@ TEST_F(EventSystemTest, DraggingMovesAnInteractableSliderOnly) {
     auto& slider = object.AddComponent<engine::Slider>();
     // The bar runs from x = 300 to 500 at y = 100.
     events.PointerDown({350, 100}, kScreen);
-    EXPECT_FLOAT_EQ(slider.value(), 0.25f);
+    EXPECT_FLOAT_EQ(slider.value, 0.25f);
     events.PointerMove({450, 130}, kScreen);
-    EXPECT_FLOAT_EQ(slider.value(), 0.75f);
+    EXPECT_FLOAT_EQ(slider.value, 0.75f);
     events.PointerMove({900, 100}, kScreen);
-    EXPECT_FLOAT_EQ(slider.value(), 1);
+    EXPECT_FLOAT_EQ(slider.value, 1);
     events.PointerUp({900, 100}, kScreen);
 
     slider.interactable = false;
     slider.SetValue(0.5f);
     EXPECT_FALSE(events.PointerDown({310, 100}, kScreen));
-    EXPECT_FLOAT_EQ(slider.value(), 0.5f) << "a progress bar is not moved by the pointer";
+    EXPECT_FLOAT_EQ(slider.value, 0.5f) << "a progress bar is not moved by the pointer";
 }
 
 }  // namespace

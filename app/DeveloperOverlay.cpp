@@ -74,6 +74,7 @@ void DeveloperOverlay::Draw(engine::Engine& engine) {
         DrawCounts(engine);
         if (ImGui::CollapsingHeader("Scenes", ImGuiTreeNodeFlags_DefaultOpen)) {
             for (engine::Scene* scene : engine.scenes().loadedScenes()) {
+                if (scene == &engine.scenes().GetActiveScene()) ImGui::SetNextItemOpen(true, ImGuiCond_FirstUseEver);
                 if (!ImGui::TreeNode(scene, "%s", scene->name().empty() ? "(persistent)" : scene->name().c_str())) continue;
                 for (const auto& root : scene->rootObjects()) {
                     if (root) DrawTree(*root);

@@ -25,6 +25,7 @@ public:
     /// shown and under the pointer).
     bool Handle(const SDL_Event& event);
     bool visible() const { return visible_; }
+    void SetVisible(bool visible) { visible_ = visible; }
     void RecordFrame(double seconds, int drawCalls);
     /// Draws over the current frame when shown.
     void Draw(engine::Engine& engine);

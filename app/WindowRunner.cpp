@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <epoxy/gl.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cmath>
@@ -14,6 +15,7 @@
 #include "app/InputMapper.h"
 #include "app/PngWriter.h"
 #include "engine/Application.h"
+#include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/HeadlessClock.h"
@@ -72,6 +74,8 @@ bool OpenWindow(Window& w, int width, int height, bool vsync, std::ostream& err)
     }
     SDL_GL_MakeCurrent(w.window, w.context);
     SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+    engine::Debug::Log(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
+                       reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     return true;
 }
 
@@ -84,6 +88,14 @@ float UpdateScreen(SDL_Window* window) {
     const float scale = points > 0 ? static_cast<float>(w) / static_cast<float>(points) : 1.0f;
     engine::Screen::SetDpiScale(scale);
     return scale;
+}
+
+// A run with --seconds is a measurement: say how fast it went and how much memory it took.
+void ReportTimedRun(std::uint64_t frames, double seconds, std::ostream& out) {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    out << "outpost: " << frames << " frames in " << seconds << " s (" << static_cast<double>(frames) / seconds
+        << " frames per second), peak memory " << usage.ru_maxrss / 1024 << " MiB\n";
 }
 
 }  // namespace
@@ -122,6 +134,7 @@ int WindowRunner::Run(std::ostream& err) {
     {
         render::Renderer renderer;
         DeveloperOverlay overlay(window.window, window.context);
+        overlay.SetVisible(options_.showOverlay);
         InputMapper input;
         float dpiScale = UpdateScreen(window.window);
         const auto frames = static_cast<std::uint64_t>(std::llround(options_.seconds / kScreenshotFrameSeconds));
@@ -156,6 +169,8 @@ int WindowRunner::Run(std::ostream& err) {
             }
             const render::FrameStats stats = renderer.Render(engine::Screen::width(), engine::Screen::height());
             if (screenshot) {
+                overlay.RecordFrame(kScreenshotFrameSeconds, stats.drawCalls);
+                overlay.Draw(engine);
                 std::string error;
                 const int w = engine::Screen::width(), h = engine::Screen::height();
                 if (!PngWriter::Write(options_.screenshot, w, h, renderer.ReadPixels(w, h), &error)) {
@@ -169,8 +184,10 @@ int WindowRunner::Run(std::ostream& err) {
             last = now;
             overlay.Draw(engine);
             SDL_GL_SwapWindow(window.window);
-            if (options_.seconds > 0 && std::chrono::duration<double>(now - started).count() >= options_.seconds)
+            if (options_.seconds > 0 && std::chrono::duration<double>(now - started).count() >= options_.seconds) {
                 running = false;
+                ReportTimedRun(frame + 1, std::chrono::duration<double>(now - started).count(), err);
+            }
         }
     }
     FrameworkStartup::OnApplicationQuit();

@@ -24,6 +24,8 @@ public:
         std::filesystem::path dataDir;
         std::filesystem::path assetsDir;
         bool autowork = false;
+        /// Starts with the developer overlay shown (in screenshots too).
+        bool showOverlay = false;
         std::uint32_t seed = 1;
         int width = 1280;
         int height = 720;

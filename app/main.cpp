@@ -42,6 +42,8 @@ int main(int argc, char** argv) {
     std::string screenshot;
     cli.add_option("--screenshot", screenshot, "Run --seconds of game time (default 1), write the frame as PNG and quit")
         ->excludes("--headless");
+    bool overlay = false;
+    cli.add_flag("--overlay", overlay, "Start with the developer overlay (F1) shown")->excludes("--headless");
     CLI11_PARSE(cli, argc, argv);
 
     engine::Debug::SetConsoleEnabled(verbose);
@@ -55,6 +57,7 @@ int main(int argc, char** argv) {
     window.dataDir = options.dataDir;
     window.assetsDir = options.assetsDir;
     window.autowork = options.autowork;
+    window.showOverlay = overlay;
     window.seed = options.seed;
     return outpost::WindowRunner(window).Run(std::cerr);
 }

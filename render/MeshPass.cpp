@@ -27,7 +27,9 @@ out vec4 vColor;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     gl_Position = uViewProjection * model * vec4(aPosition, 1.0);
-    vNormal = transpose(inverse(mat3(model))) * aNormal;
+    // The cofactor matrix keeps normals square to scaled surfaces, without an inverse per vertex.
+    mat3 m = mat3(model);
+    vNormal = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1])) * aNormal;
     vUv = aUv * iUvTransform.xy + iUvTransform.zw;
     vColor = iColor;
 }

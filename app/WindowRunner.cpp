@@ -11,14 +11,18 @@
 
 #include "app/AutoWorker.h"
 #include "app/DeveloperOverlay.h"
+#include "app/ExitCode.h"
 #include "app/FrameworkStartup.h"
 #include "app/InputMapper.h"
+#include "app/PlayerMessages.h"
 #include "app/PngWriter.h"
 #include "engine/Application.h"
+#include "engine/DataDirectory.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/HeadlessClock.h"
+#include "engine/PreferenceStore.h"
 #include "engine/Preferences.h"
 #include "engine/rendering/Screen.h"
 #include "game/state/DesignEvents.h"
@@ -101,25 +105,38 @@ void ReportTimedRun(std::uint64_t frames, double seconds, std::ostream& out) {
 }  // namespace
 
 int WindowRunner::Run(std::ostream& err) {
+    PlayerMessages messages(err);
+    const auto claimed = engine::DataDirectory::Claim(options_.dataDir);
+    if (!claimed.directory) {
+        const bool inUse = claimed.problem == engine::DataDirectory::Problem::InUse;
+        err << "outpost: error: cannot use the data directory '" << options_.dataDir.string() << "': " << claimed.reason
+            << ". " << (inUse ? "Quit that game first, or choose" : "Choose") << " another folder with --data-dir.\n";
+        return inUse ? kExitDataInUse : kExitUsage;
+    }
     const bool screenshot = !options_.screenshot.empty();
     SdlVideo video(screenshot);
     if (!video.ok) {
-        err << "outpost: no display (" << SDL_GetError() << "); use --headless, or xvfb-run for --screenshot\n";
-        return 1;
+        err << "outpost: error: no display (" << SDL_GetError() << "); play with --headless, or run under xvfb-run\n";
+        return kExitFailed;
     }
     Window window;
-    if (!OpenWindow(window, options_.width, options_.height, !screenshot, err)) return 1;
+    if (!OpenWindow(window, options_.width, options_.height, !screenshot, err)) return kExitFailed;
+    return RunGame(claimed.directory->path(), window.window, window.context, err);
+}
 
-    std::filesystem::create_directories(options_.dataDir);
-    platform::DesignEventSdk::Reset();
+int WindowRunner::RunGame(const std::filesystem::path& dataDir, SDL_Window* window, void* glContext, std::ostream& err) {
+    platform::DesignEventSdk::Reset();  // a run is a launch of its own
     DesignEvents::Connect({&platform::DesignEventSdk::Initialize, &platform::DesignEventSdk::NewDesignEvent});
-    engine::Application::Configure({options_.assetsDir, options_.dataDir, options_.dataDir / "cache"}, false);
+    engine::Application::Configure({options_.assetsDir, dataDir, dataDir / "cache"}, false);
     engine::EngineOptions engineOptions;
-    if (screenshot) engineOptions.clock = std::make_unique<engine::HeadlessClock>();
+    // A screenshot is of game time, frame by frame, whatever the machine's speed.
+    if (!options_.screenshot.empty()) engineOptions.clock = std::make_unique<engine::HeadlessClock>();
     engineOptions.seed = options_.seed;
     engine::Engine engine(std::move(engineOptions));
-    if (!engine.preferences()) return 1;
-
+    if (!engine.preferences()) {
+        err << "outpost: error: the saved game in '" << dataDir.string() << "' cannot be opened (see above).\n";
+        return kExitFailed;
+    }
     FrameworkStartup::OnApplicationLoad();
     if (options_.registerScenes) options_.registerScenes(engine.scenes());
     else GameScenes::Register(engine.scenes());
@@ -130,70 +147,75 @@ int WindowRunner::Run(std::ostream& err) {
     }
     engine.scenes().LoadScene(options_.firstScene);
 
-    int exitCode = 0;
-    {
-        render::Renderer renderer;
-        DeveloperOverlay overlay(window.window, window.context);
-        overlay.SetVisible(options_.showOverlay);
-        InputMapper input;
-        float dpiScale = UpdateScreen(window.window);
-        const auto frames = static_cast<std::uint64_t>(std::llround(options_.seconds / kScreenshotFrameSeconds));
-        const auto started = std::chrono::steady_clock::now();
-        auto last = started;
-        bool running = true, minimized = false;
-        for (std::uint64_t frame = 0; running; ++frame) {
-            SDL_Event event;
-            // A minimised game waits for the window to come back instead of spinning.
-            while (running && (minimized ? SDL_WaitEvent(&event) : SDL_PollEvent(&event))) {
-                if (event.type == SDL_QUIT) running = false;
-                if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) running = false;
-                if (event.type == SDL_WINDOWEVENT) {
-                    const auto what = event.window.event;
-                    if (what == SDL_WINDOWEVENT_MINIMIZED && !minimized) engine.SetApplicationPaused(minimized = true);
-                    if ((what == SDL_WINDOWEVENT_RESTORED || what == SDL_WINDOWEVENT_SHOWN) && minimized)
-                        engine.SetApplicationPaused(minimized = false);
-                    if (what == SDL_WINDOWEVENT_SIZE_CHANGED) dpiScale = UpdateScreen(window.window);
-                }
-                if (overlay.Handle(event)) continue;
-                input.Handle(event,
-                             {static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())},
-                             dpiScale);
+    const int code = Loop(engine, window, glContext, err);
+    FrameworkStartup::OnApplicationQuit();
+    engine.Tick(kScreenshotFrameSeconds);  // lets the framework's objects go
+    engine::Preferences::Save();           // the process ends next: flush to disk
+    if (const auto lost = engine.preferences()->FailedWrites(); lost > 0) {
+        err << "outpost: error: " << lost << " changes were not saved to '" << engine.preferences()->File().string()
+            << "'; this session's progress is not kept.\n";
+        return kExitFailed;
+    }
+    return code;
+}
+
+int WindowRunner::Loop(engine::Engine& engine, SDL_Window* window, void* glContext, std::ostream& err) {
+    render::Renderer renderer;
+    DeveloperOverlay overlay(window, glContext);
+    overlay.SetVisible(options_.showOverlay);
+    InputMapper input;
+    float dpiScale = UpdateScreen(window);
+    const bool screenshot = !options_.screenshot.empty();
+    const auto screenshotFrames = static_cast<std::uint64_t>(std::llround(options_.seconds / kScreenshotFrameSeconds));
+    const auto started = std::chrono::steady_clock::now();
+    auto last = started;
+    bool minimized = false;
+    for (std::uint64_t frame = 0;; ++frame) {
+        SDL_Event event;
+        // A minimised game waits for the window to come back instead of spinning.
+        while (minimized ? SDL_WaitEvent(&event) : SDL_PollEvent(&event)) {
+            if (event.type == SDL_QUIT || (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE))
+                return kExitOk;
+            if (event.type == SDL_WINDOWEVENT) {
+                const auto what = event.window.event;
+                if (what == SDL_WINDOWEVENT_MINIMIZED && !minimized) engine.SetApplicationPaused(minimized = true);
+                if ((what == SDL_WINDOWEVENT_RESTORED || what == SDL_WINDOWEVENT_SHOWN) && minimized)
+                    engine.SetApplicationPaused(minimized = false);
+                if (what == SDL_WINDOWEVENT_SIZE_CHANGED) dpiScale = UpdateScreen(window);
             }
-            if (!running) break;
-            input.Apply(engine.input());
-            if (screenshot) {
-                engine.Tick(kScreenshotFrameSeconds);
-                if (frame + 1 < frames) continue;  // only the last frame is drawn
-            } else {
-                engine.Tick();
-            }
-            const render::FrameStats stats = renderer.Render(engine::Screen::width(), engine::Screen::height());
-            if (screenshot) {
-                overlay.RecordFrame(kScreenshotFrameSeconds, stats.drawCalls);
-                overlay.Draw(engine);
-                std::string error;
-                const int w = engine::Screen::width(), h = engine::Screen::height();
-                if (!PngWriter::Write(options_.screenshot, w, h, renderer.ReadPixels(w, h), &error)) {
-                    err << "outpost: cannot write " << options_.screenshot.string() << ": " << error << '\n';
-                    exitCode = 1;
-                }
-                break;
-            }
-            const auto now = std::chrono::steady_clock::now();
-            overlay.RecordFrame(std::chrono::duration<double>(now - last).count(), stats.drawCalls);
-            last = now;
-            overlay.Draw(engine);
-            SDL_GL_SwapWindow(window.window);
-            if (options_.seconds > 0 && std::chrono::duration<double>(now - started).count() >= options_.seconds) {
-                running = false;
-                ReportTimedRun(frame + 1, std::chrono::duration<double>(now - started).count(), err);
-            }
+            if (overlay.Handle(event)) continue;
+            input.Handle(event, {static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())},
+                         dpiScale);
+        }
+        input.Apply(engine.input());
+        if (screenshot) {
+            engine.Tick(kScreenshotFrameSeconds);
+            if (frame + 1 < screenshotFrames) continue;  // only the last frame is drawn
+        } else {
+            engine.Tick();
+        }
+        const render::FrameStats stats = renderer.Render(engine::Screen::width(), engine::Screen::height());
+        const auto now = std::chrono::steady_clock::now();
+        overlay.RecordFrame(screenshot ? kScreenshotFrameSeconds : std::chrono::duration<double>(now - last).count(),
+                            stats.drawCalls);
+        last = now;
+        overlay.Draw(engine);
+        if (screenshot) return WriteScreenshot(renderer, err);
+        SDL_GL_SwapWindow(window);
+        const double elapsed = std::chrono::duration<double>(now - started).count();
+        if (options_.seconds > 0 && elapsed >= options_.seconds) {
+            ReportTimedRun(frame + 1, elapsed, err);
+            return kExitOk;
         }
     }
-    FrameworkStartup::OnApplicationQuit();
-    engine::Preferences::Save();
-    engine.Tick(kScreenshotFrameSeconds);  // lets the framework's objects go
-    return exitCode;
+}
+
+int WindowRunner::WriteScreenshot(render::Renderer& renderer, std::ostream& err) const {
+    const int w = engine::Screen::width(), h = engine::Screen::height();
+    std::string error;
+    if (PngWriter::Write(options_.screenshot, w, h, renderer.ReadPixels(w, h), &error)) return kExitOk;
+    err << "outpost: error: cannot write the screenshot '" << options_.screenshot.string() << "': " << error << '\n';
+    return kExitFailed;
 }
 
 }  // namespace outpost

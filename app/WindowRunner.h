@@ -6,8 +6,15 @@
 #include <iosfwd>
 #include <string>
 
+struct SDL_Window;
+
 namespace engine {
+class Engine;
 class SceneManager;
+}  // namespace engine
+
+namespace render {
+class Renderer;
 }
 
 namespace outpost {
@@ -35,10 +42,14 @@ public:
     };
 
     explicit WindowRunner(Options options) : options_(std::move(options)) {}
-    /// Returns the process exit code; problems are written to `err`.
+    /// Returns the process exit code (`ExitCode`); what the player must know goes to `err`.
     int Run(std::ostream& err);
 
 private:
+    int RunGame(const std::filesystem::path& dataDir, SDL_Window* window, void* glContext, std::ostream& err);
+    int Loop(engine::Engine& engine, SDL_Window* window, void* glContext, std::ostream& err);
+    int WriteScreenshot(render::Renderer& renderer, std::ostream& err) const;
+
     Options options_;
 };
 

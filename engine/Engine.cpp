@@ -333,6 +333,8 @@ void Engine::SetApplicationPaused(bool paused) {
             }, false);
         }
     }
+    // After the components had their say: the system may end a paused application unasked.
+    if (paused && preferences_) preferences_->Save();
 }
 
 Subscription Engine::AddFixedStepHook(std::function<void(double)> hook) {

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <cstdlib>
+#include <iostream>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -21,6 +22,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "tests/support/ProcessRun.h"
 
 namespace {
 
@@ -99,17 +101,25 @@ bool HaveDisplay() {
     return display && *display;
 }
 
-int UnderXvfb(const std::string& command) {
-    // Mesa's and D-Bus's own start-up allocations are never freed; they are not ours to report.
-    const std::string line = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x800x24' " + command;
-    return std::system(line.c_str());
+// Mesa's and D-Bus's own start-up allocations are never freed; they are not ours to report.
+constexpr const char* kNoLeakReport = "ASAN_OPTIONS=detect_leaks=0";
+
+outpost::testing::ProcessResult UnderXvfb(const std::string& program, std::vector<std::string> args) {
+    args.insert(args.begin(), {kNoLeakReport, "xvfb-run", "-a", "-s", "-screen 0 1280x800x24", program});
+    return outpost::testing::RunProcess("/usr/bin/env", args);
 }
 
-std::string ThisTest() {
+// Resolved here: in a child, /proc/self/exe would name the child.
+std::string ThisProgram() { return std::filesystem::read_symlink("/proc/self/exe").string(); }
+
+std::string ThisTestFilter() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    // Resolved here: under the shell, /proc/self/exe would name the shell.
-    return std::filesystem::read_symlink("/proc/self/exe").string() + " --gtest_filter=" + info->test_suite_name() +
-           "." + info->name();
+    return std::string("--gtest_filter=") + info->test_suite_name() + "." + info->name();
+}
+
+std::vector<std::string> GameArguments(const std::filesystem::path& shot, const TempDir& dir, const char* seconds) {
+    return {"--screenshot", shot.string(), "--seconds", seconds, "--data-dir", (dir.path / "data").string(),
+            "--assets", OUTPOST_SOURCE_DIR "/assets"};
 }
 
 // A red cube in front of a blue wall, lit only by white ambient light so colours come out
@@ -151,7 +161,8 @@ void BuildTinyScene(engine::Scene&) {
 
 TEST(Screenshot, TinySceneShowsTheCubeBeforeThePlaneAndTheLabel) {
     if (!HaveDisplay()) {
-        ASSERT_EQ(UnderXvfb(ThisTest()), 0);
+        const auto run = UnderXvfb(ThisProgram(), {ThisTestFilter()});
+        ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
         return;
     }
     engine::Debug::SetConsoleEnabled(false);
@@ -182,10 +193,10 @@ TEST(Screenshot, TinySceneShowsTheCubeBeforeThePlaneAndTheLabel) {
 TEST(Screenshot, LevelOneIsDrawnWithItsProgressBars) {
     TempDir dir;
     const auto file = dir.path / "level1.png";
-    const std::string command = std::string(OUTPOST_BINARY) + " --screenshot " + file.string() +
-                                " --seconds 3 --autowork --data-dir " + (dir.path / "data").string() + " --assets " +
-                                OUTPOST_SOURCE_DIR "/assets";
-    ASSERT_EQ(UnderXvfb(command), 0);
+    auto args = GameArguments(file, dir, "3");
+    args.push_back("--autowork");
+    const auto run = UnderXvfb(OUTPOST_EXECUTABLE, args);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
     const Picture picture(file);
     ASSERT_EQ(picture.width, 1280);
     ASSERT_EQ(picture.height, 720);
@@ -197,10 +208,10 @@ TEST(Screenshot, LevelOneIsDrawnWithItsProgressBars) {
 TEST(Screenshot, WithoutADisplayTheFrameIsDrawnOffscreen) {
     TempDir dir;
     const auto file = dir.path / "offscreen.png";
-    const std::string command = "env -u DISPLAY ASAN_OPTIONS=detect_leaks=0 " + std::string(OUTPOST_BINARY) +
-                                " --screenshot " + file.string() + " --seconds 0.5 --data-dir " +
-                                (dir.path / "data").string() + " --assets " + OUTPOST_SOURCE_DIR "/assets 2>/dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    auto args = GameArguments(file, dir, "0.5");
+    args.insert(args.begin(), {"-u", "DISPLAY", kNoLeakReport, OUTPOST_EXECUTABLE});
+    const auto run = outpost::testing::RunProcess("/usr/bin/env", args);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_GT(Picture(file).DistinctColours(), 50u);
 }
 

@@ -92,6 +92,7 @@ void LevelVisuals::Add() {
     AddMissions();
     AddMarkers();
     AddCamera();
+    AddHud();
 }
 
 void LevelVisuals::AddLighting() {
@@ -149,6 +150,35 @@ void LevelVisuals::AddCamera() {
     follow.target = engine::GameObject::FindWithTag("Player");
     follow.offset = kCameraOffset;
     follow.Snap();
+}
+
+}  // namespace outpost
+
+namespace outpost {
+
+void LevelVisuals::AddHud() {
+    auto& root = engine::GameObject::Create("HUD");
+    AddRect(root);
+    auto& canvas = root.AddComponent<engine::Canvas>();
+    canvas.scaleMode = engine::Canvas::ScaleMode::ScaleWithScreenSize;
+    canvas.referenceResolution = {1280, 720};
+    canvas.matchWidthOrHeight = 0.5f;
+    auto& band = engine::GameObject::Create("Title", &root);
+    auto& bandRect = AddRect(band);
+    bandRect.anchorMin = {0, 1};
+    bandRect.anchorMax = {1, 1};
+    bandRect.pivot = {0.5f, 1};
+    bandRect.sizeDelta = {0, 36};
+    AddImage(band, {0, 0, 0, 0.45f}).raycastTarget = false;
+    auto& title = engine::GameObject::Create("Text", &band);
+    auto& titleRect = AddRect(title);
+    titleRect.Stretch();
+    titleRect.SetOffsetMin({12, 0});
+    titleRect.SetOffsetMax({-12, 0});
+    auto& text = title.AddComponent<engine::Text>();
+    text.text = level_.scene + "    F1 developer overlay    Esc quit";
+    text.fontSize = 18;
+    text.alignment = engine::Text::Anchor::MiddleLeft;
 }
 
 }  // namespace outpost

@@ -9,7 +9,8 @@ class Assets;
 namespace outpost {
 
 /// What makes a built level visible: ground per chunk, a disc and a world-space progress bar
-/// per mission zone, the checkpoint, the commander marker, the sun and the following camera.
+/// per mission zone, the checkpoint, the commander marker, the sun, the following camera and a
+/// title line over the screen.
 /// Runs after `LevelBuilder` on the objects it made.
 class LevelVisuals {
 public:
@@ -22,6 +23,7 @@ private:
     void AddMissions();
     void AddMarkers();
     void AddCamera();
+    void AddHud();
 
     const LevelFile& level_;
     engine::Assets& assets_;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/PngWriter.h"
 #include "app/WindowRunner.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
@@ -19,7 +20,9 @@
 #include "engine/rendering/Material.h"
 #include "engine/rendering/MeshRenderer.h"
 #include "engine/rendering/RenderSettings.h"
+#include "engine/Engine.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "tests/support/ProcessRun.h"
@@ -188,6 +191,48 @@ TEST(Screenshot, TinySceneShowsTheCubeBeforeThePlaneAndTheLabel) {
     // The label's glyphs: white pixels inside its box, none outside it.
     EXPECT_GT(picture.CountNear({255, 255, 255}, 20, 10, 10, 250, 60), 150);
     EXPECT_EQ(picture.CountNear({255, 255, 255}, 20, 0, 70, 320, 240), 0);
+}
+
+// A PNG texture of four colours, one per quarter, shown over the whole screen.
+void BuildTexturedScene(engine::Scene&) {
+    engine::GameObject::Create("Camera").AddComponent<engine::Camera>().backgroundColor = engine::Color::black();
+    auto& canvas = engine::GameObject::Create("Canvas");
+    canvas.AddComponent<engine::RectTransform>();
+    canvas.AddComponent<engine::Canvas>();
+    auto& picture = engine::GameObject::Create("Picture", &canvas);
+    picture.AddComponent<engine::RectTransform>().Stretch();
+    picture.AddComponent<engine::RawImage>().texture =
+        &engine::Engine::Current()->assets().Get<engine::Texture>("textures/quarters.png");
+}
+
+TEST(Screenshot, APngTextureIsShownTheRightWayUp) {
+    if (!HaveDisplay()) {
+        const auto run = UnderXvfb(ThisProgram(), {ThisTestFilter()});
+        ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+        return;
+    }
+    engine::Debug::SetConsoleEnabled(false);
+    TempDir dir;
+    std::filesystem::create_directories(dir.path / "assets/textures");
+    // Rows bottom first: red, green below; blue, white above.
+    const std::vector<std::uint8_t> quarters{255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    std::string error;
+    ASSERT_TRUE(outpost::PngWriter::Write(dir.path / "assets/textures/quarters.png", 2, 2, quarters, &error)) << error;
+    outpost::WindowRunner::Options options;
+    options.screenshot = dir.path / "textured.png";
+    options.dataDir = dir.path / "data";
+    options.assetsDir = dir.path / "assets";
+    options.width = 320;
+    options.height = 240;
+    options.registerScenes = [](engine::SceneManager& scenes) { scenes.RegisterScene("Textured", BuildTexturedScene); };
+    options.firstScene = "Textured";
+    ASSERT_EQ(outpost::WindowRunner(options).Run(std::cerr), 0);
+
+    const Picture picture(options.screenshot);
+    EXPECT_TRUE(Near(picture.At(80, 60), {0, 0, 255})) << "top left";
+    EXPECT_TRUE(Near(picture.At(240, 60), {255, 255, 255})) << "top right";
+    EXPECT_TRUE(Near(picture.At(80, 180), {255, 0, 0})) << "bottom left";
+    EXPECT_TRUE(Near(picture.At(240, 180), {0, 255, 0})) << "bottom right";
 }
 
 TEST(Screenshot, LevelOneIsDrawnWithItsProgressBars) {

@@ -10,7 +10,8 @@ namespace engine {
 
 /// Brings the pointer to the UI: the top-most interactable control under it gets the press,
 /// the drags and the release. Controls that are not interactable let the pointer through;
-/// other graphics under it stop it. Points are screen pixels from the bottom-left corner.
+/// other graphics under it stop it. Points are screen pixels from the bottom-left corner; only
+/// overlay canvases take the pointer (world-space ones are drawn, not hit).
 class EventSystem {
 public:
     struct Hit {

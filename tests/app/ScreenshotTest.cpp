@@ -250,6 +250,15 @@ TEST(Screenshot, LevelOneIsDrawnWithItsProgressBars) {
     EXPECT_GT(picture.CountNear({255, 140, 26}, 6), 500);
 }
 
+TEST(Screenshot, IsRefusedWithHeadless) {
+    TempDir dir;
+    auto args = GameArguments(dir.path / "never.png", dir, "1");
+    args.push_back("--headless");
+    const auto run = outpost::testing::RunProcess(OUTPOST_EXECUTABLE, args);
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "never.png"));
+}
+
 TEST(Screenshot, WithoutADisplayTheFrameIsDrawnOffscreen) {
     TempDir dir;
     const auto file = dir.path / "offscreen.png";

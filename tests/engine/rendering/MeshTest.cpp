@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/GameObject.h"
 #include "engine/rendering/Mesh.h"
+#include "engine/rendering/MeshRenderer.h"
+#include "tests/support/TestWorld.h"
 
 namespace {
 
@@ -82,6 +85,19 @@ TEST(Mesh, ObjFaceNamingAMissingVertexIsRefusedWithItsLine) {
         EXPECT_FALSE(Mesh::ParseObj(text, &error));
         EXPECT_NE(error.find("line "), std::string::npos) << error;
     }
+}
+
+TEST(Mesh, AMeshFileThatCannotBeReadDrawsNothingAndSaysWhich) {
+    outpost::testing::TestWorld world;
+    auto& renderer = engine::GameObject::Create("Statue").AddComponent<engine::MeshRenderer>();
+    renderer.meshFile = "meshes/missing.obj";
+    EXPECT_TRUE(renderer.mesh().empty());
+    EXPECT_EQ(&renderer.mesh(), &renderer.mesh()) << "read once, then shared by name";
+    bool logged = false;
+    for (const auto& line : world.log()) logged = logged || line.find("meshes/missing.obj") != std::string::npos;
+    EXPECT_TRUE(logged);
+    renderer.meshFile.clear();
+    EXPECT_EQ(&renderer.mesh(), &Mesh::Builtin(PrimitiveType::Cube));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "app/InputMapper.h"
 #include "app/PlayerMessages.h"
 #include "app/PngWriter.h"
+#include "app/WindowEvents.h"
 #include "engine/Application.h"
 #include "engine/DataDirectory.h"
 #include "engine/Debug.h"
@@ -33,7 +34,7 @@
 namespace outpost {
 namespace {
 
-constexpr double kScreenshotFrameSeconds = 1.0 / 60.0;
+constexpr double kFixedFrameSeconds = 1.0 / 60.0;
 
 struct SdlVideo {
     bool ok = false;
@@ -149,7 +150,7 @@ int WindowRunner::RunGame(const std::filesystem::path& dataDir, SDL_Window* wind
 
     const int code = Loop(engine, window, glContext, err);
     FrameworkStartup::OnApplicationQuit();
-    engine.Tick(kScreenshotFrameSeconds);  // lets the framework's objects go
+    engine.Tick(kFixedFrameSeconds);  // lets the framework's objects go
     engine::Preferences::Save();           // the process ends next: flush to disk
     if (const auto lost = engine.preferences()->FailedWrites(); lost > 0) {
         err << "outpost: error: " << lost << " changes were not saved to '" << engine.preferences()->File().string()
@@ -166,22 +167,23 @@ int WindowRunner::Loop(engine::Engine& engine, SDL_Window* window, void* glConte
     InputMapper input;
     float dpiScale = UpdateScreen(window);
     const bool screenshot = !options_.screenshot.empty();
-    const auto screenshotFrames = static_cast<std::uint64_t>(std::llround(options_.seconds / kScreenshotFrameSeconds));
+    const auto screenshotFrames = static_cast<std::uint64_t>(std::llround(options_.seconds / kFixedFrameSeconds));
     const auto started = std::chrono::steady_clock::now();
     auto last = started;
-    bool minimized = false;
+    bool minimized = false, resumed = false;
     for (std::uint64_t frame = 0;; ++frame) {
         SDL_Event event;
         // A minimised game waits for the window to come back instead of spinning.
         while (minimized ? SDL_WaitEvent(&event) : SDL_PollEvent(&event)) {
-            if (event.type == SDL_QUIT || (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE))
-                return kExitOk;
-            if (event.type == SDL_WINDOWEVENT) {
-                const auto what = event.window.event;
-                if (what == SDL_WINDOWEVENT_MINIMIZED && !minimized) engine.SetApplicationPaused(minimized = true);
-                if ((what == SDL_WINDOWEVENT_RESTORED || what == SDL_WINDOWEVENT_SHOWN) && minimized)
+            switch (WindowEvents::Classify(event, minimized)) {
+                case WindowEvents::Action::Quit: return kExitOk;
+                case WindowEvents::Action::Pause: engine.SetApplicationPaused(minimized = true); break;
+                case WindowEvents::Action::Resume:
                     engine.SetApplicationPaused(minimized = false);
-                if (what == SDL_WINDOWEVENT_SIZE_CHANGED) dpiScale = UpdateScreen(window);
+                    resumed = true;
+                    break;
+                case WindowEvents::Action::Resize: dpiScale = UpdateScreen(window); break;
+                case WindowEvents::Action::None: break;
             }
             if (overlay.Handle(event)) continue;
             input.Handle(event, {static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())},
@@ -189,19 +191,23 @@ int WindowRunner::Loop(engine::Engine& engine, SDL_Window* window, void* glConte
         }
         input.Apply(engine.input());
         if (screenshot) {
-            engine.Tick(kScreenshotFrameSeconds);
+            engine.Tick(kFixedFrameSeconds);
             if (frame + 1 < screenshotFrames) continue;  // only the last frame is drawn
+        } else if (resumed) {
+            engine.Tick(kFixedFrameSeconds);  // the time spent minimised is not game time
+            resumed = false;
         } else {
             engine.Tick();
         }
         const render::FrameStats stats = renderer.Render(engine::Screen::width(), engine::Screen::height());
         const auto now = std::chrono::steady_clock::now();
-        overlay.RecordFrame(screenshot ? kScreenshotFrameSeconds : std::chrono::duration<double>(now - last).count(),
+        overlay.RecordFrame(screenshot ? kFixedFrameSeconds : std::chrono::duration<double>(now - last).count(),
                             stats.drawCalls);
         last = now;
         overlay.Draw(engine);
         if (screenshot) return WriteScreenshot(renderer, err);
         SDL_GL_SwapWindow(window);
+        if (options_.afterFrame) options_.afterFrame(frame);
         const double elapsed = std::chrono::duration<double>(now - started).count();
         if (options_.seconds > 0 && elapsed >= options_.seconds) {
             ReportTimedRun(frame + 1, elapsed, err);

@@ -39,6 +39,9 @@ public:
         /// The scenes the game knows (the game's own when empty) and the one it starts in.
         std::function<void(engine::SceneManager&)> registerScenes;
         std::string firstScene = "Loader";
+        /// Called after each frame shown in the window, with its number from 0 (drives tests and
+        /// scripted runs).
+        std::function<void(std::uint64_t frame)> afterFrame;
     };
 
     explicit WindowRunner(Options options) : options_(std::move(options)) {}

@@ -12,6 +12,7 @@
 
 #include "app/PngWriter.h"
 #include "app/WindowRunner.h"
+#include "engine/DataDirectory.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
@@ -233,6 +234,61 @@ TEST(Screenshot, APngTextureIsShownTheRightWayUp) {
     EXPECT_TRUE(Near(picture.At(240, 60), {255, 255, 255})) << "top right";
     EXPECT_TRUE(Near(picture.At(80, 180), {255, 0, 0})) << "bottom left";
     EXPECT_TRUE(Near(picture.At(240, 180), {0, 255, 0})) << "bottom right";
+}
+
+// Writes down what the application tells it about pausing.
+struct PauseRecorder : engine::Component {
+    static inline std::vector<bool> calls;
+    void OnApplicationPause(bool paused) override { calls.push_back(paused); }
+};
+
+void PushWindowEvent(SDL_WindowEventID what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = static_cast<Uint8>(what);
+    SDL_PushEvent(&e);
+}
+
+TEST(Window, MinimisingPausesRestoringResumesAndEscapeQuitsCleanly) {
+    if (!HaveDisplay()) {
+        const auto run = UnderXvfb(ThisProgram(), {ThisTestFilter()});
+        ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+        return;
+    }
+    engine::Debug::SetConsoleEnabled(false);
+    TempDir dir;
+    outpost::WindowRunner::Options options;
+    options.dataDir = dir.path / "data";
+    options.assetsDir = OUTPOST_SOURCE_DIR "/assets";
+    options.width = 320;
+    options.height = 240;
+    options.registerScenes = [](engine::SceneManager& scenes) {
+        scenes.RegisterScene("Tiny", [](engine::Scene& scene) {
+            BuildTinyScene(scene);
+            engine::GameObject::Create("Recorder").AddComponent<PauseRecorder>();
+        });
+    };
+    options.firstScene = "Tiny";
+    std::uint64_t lastFrame = 0;
+    options.afterFrame = [&](std::uint64_t frame) {
+        lastFrame = frame;
+        if (frame == 3) {
+            PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+            PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+        }
+        if (frame == 6) {
+            SDL_Event escape{};
+            escape.type = SDL_KEYDOWN;
+            escape.key.keysym.sym = SDLK_ESCAPE;
+            SDL_PushEvent(&escape);
+        }
+    };
+    PauseRecorder::calls.clear();
+    ASSERT_EQ(outpost::WindowRunner(options).Run(std::cerr), 0);
+    EXPECT_EQ(PauseRecorder::calls, (std::vector<bool>{true, false}));
+    EXPECT_EQ(lastFrame, 6u) << "Escape ends the game before another frame";
+    // Closed cleanly: the data folder is free for the next game.
+    EXPECT_TRUE(engine::DataDirectory::Claim(options.dataDir).directory);
 }
 
 TEST(Screenshot, LevelOneIsDrawnWithItsProgressBars) {

@@ -11,7 +11,6 @@ namespace {
 // The worker-unit pickup a mission throws toward the commander.
 const engine::Prefab rewardPickup{"RewardPickup", [](engine::GameObject& root) {
     engine::Material& gold = engine::Engine::Current()->assets().Get<engine::Material>("Reward pickup");
-    gold.SetColor({1.0f, 0.8f, 0.15f, 1});
     auto& coin = engine::GameObject::Create("Coin", &root);
     coin.transform().SetLocalPosition({0, 0.5f, 0});
     coin.transform().SetLocalScale({0.5f, 0.5f, 0.5f});

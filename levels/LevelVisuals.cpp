@@ -23,12 +23,8 @@ constexpr engine::Vector3 kCameraOffset{0, 14, -13};
 // The progress bars' fill; tests look for it on screen.
 constexpr engine::Color kProgressFill{1.0f, 0.55f, 0.1f, 1};
 
-engine::Material& Shared(engine::Assets& assets, const char* name, engine::Color color, bool transparent = false) {
-    engine::Material& material = assets.Get<engine::Material>(name);
-    material.SetColor(color);
-    material.transparent = transparent;
-    return material;
-}
+// Colours and transparency come from assets/materials/<name>.json.
+engine::Material& Shared(engine::Assets& assets, const char* name) { return assets.Get<engine::Material>(name); }
 
 engine::MeshRenderer& AddMesh(engine::GameObject& object, engine::PrimitiveType type, engine::Material& material) {
     auto& renderer = object.AddComponent<engine::MeshRenderer>();
@@ -73,7 +69,6 @@ void AddProgressBar(MissionController& mission, engine::Assets& assets) {
     labelRect.pivot = {0.5f, 0};
     labelRect.sizeDelta = {100, 30};
     auto& text = label.AddComponent<engine::Text>();
-    text.text = mission.gameObject().name();
     text.fontSize = 22;
     text.alignment = engine::Text::Anchor::LowerCenter;
     text.wrap = false;
@@ -81,6 +76,7 @@ void AddProgressBar(MissionController& mission, engine::Assets& assets) {
     auto& progress = bar.AddComponent<MissionProgressSlider>();
     progress.mission = &mission;
     progress.slider = &slider;
+    progress.label = &text;
     progress.MissionCompletionRateEvent = &assets.Get<IntIntIntEvent>("MissionCompletionRateEvent");
 }
 
@@ -103,8 +99,8 @@ void LevelVisuals::AddLighting() {
 }
 
 void LevelVisuals::AddGround() {
-    engine::Material* tiles[2] = {&Shared(assets_, "Ground", {0.36f, 0.52f, 0.28f, 1}),
-                                  &Shared(assets_, "Ground alternate", {0.42f, 0.56f, 0.30f, 1})};
+    engine::Material* tiles[2] = {&Shared(assets_, "Ground"),
+                                  &Shared(assets_, "Ground alternate")};
     for (const auto& chunk : level_.chunks) {
         auto& ground = engine::GameObject::Create("Ground " + std::to_string(chunk.id));
         // A plane is 10 × 10: each chunk gets 30 × 30 around its missions.
@@ -115,7 +111,7 @@ void LevelVisuals::AddGround() {
 }
 
 void LevelVisuals::AddMissions() {
-    engine::Material& zone = Shared(assets_, "Mission zone", {1.0f, 0.85f, 0.2f, 0.45f}, true);
+    engine::Material& zone = Shared(assets_, "Mission zone");
     for (MissionController* mission : engine::FindObjectsOfType<MissionController>(true)) {
         auto& disc = engine::GameObject::Create("Zone disc", &mission->gameObject());
         disc.transform().SetLocalScale({4, 0.02f, 4});
@@ -130,13 +126,13 @@ void LevelVisuals::AddMarkers() {
         auto& pole = engine::GameObject::Create("Pole", checkpoint);
         pole.transform().SetLocalScale({0.3f, 1.5f, 0.3f});
         pole.transform().SetLocalPosition({0, 1.5f, 0});
-        AddMesh(pole, engine::PrimitiveType::Cylinder, Shared(assets_, "Checkpoint", {0.2f, 0.45f, 0.95f, 1}));
+        AddMesh(pole, engine::PrimitiveType::Cylinder, Shared(assets_, "Checkpoint"));
     }
     // The commander is a marker until the squad walks.
     if (auto* commander = engine::GameObject::FindWithTag("Player")) {
         auto& body = engine::GameObject::Create("Marker", commander);
         body.transform().SetLocalPosition({0, 1, 0});
-        AddMesh(body, engine::PrimitiveType::Capsule, Shared(assets_, "Commander", {0.85f, 0.2f, 0.2f, 1}));
+        AddMesh(body, engine::PrimitiveType::Capsule, Shared(assets_, "Commander"));
     }
 }
 

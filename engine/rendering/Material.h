@@ -16,7 +16,12 @@ class Texture;
 /// (`Assets::Get<Material>("Ground")`); a renderer's own copy comes from `MeshRenderer::material()`.
 class Material {
 public:
-    explicit Material(std::string name = {}) : name_(std::move(name)) {}
+    Material() = default;
+    /// A named material starts from `materials/<name>.json` under the assets folder when there is
+    /// one: {"color": [r, g, b, a], "transparent": bool, "mainTexture": "textures/x.png",
+    /// "mainTextureScale": [x, y], "mainTextureOffset": [x, y]}, each optional. A bad file is
+    /// logged with the member at fault and leaves the rest as read.
+    explicit Material(std::string name);
 
     static constexpr std::string_view kColor = "_Color";
     static constexpr std::string_view kMainTexture = "_MainTex";

@@ -8,6 +8,7 @@ namespace {
 const auto registration = engine::RegisterComponent<MissionProgressSlider>("outpost::MissionProgressSlider")
                               .Field("mission", &MissionProgressSlider::mission)
                               .Field("slider", &MissionProgressSlider::slider)
+                              .Field("label", &MissionProgressSlider::label)
                               .Field("MissionCompletionRateEvent", &MissionProgressSlider::MissionCompletionRateEvent);
 }  // namespace
 
@@ -16,6 +17,13 @@ void MissionProgressSlider::Awake() {
     if (!MissionCompletionRateEvent) return;
     subscriptions_.push_back(MissionCompletionRateEvent->Subscribe(
         [this](int id, int value, int maximum) { MissionCompletionRateEventCallback(id, value, maximum); }));
+}
+
+// The name is the mission object's, which a template instance only gets once it is placed.
+void MissionProgressSlider::Start() {
+    MissionController* watched = mission.get();
+    engine::Text* text = label.get();
+    if (watched && text) text->text = watched->gameObject().name();
 }
 
 void MissionProgressSlider::MissionCompletionRateEventCallback(int id, int value, int maximum) {

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/rendering/Material.h"
 #include "engine/rendering/MeshRenderer.h"
@@ -54,6 +60,64 @@ TEST(MeshRenderer, OwnMaterialIsACopyThatLeavesTheSharedOneAlone) {
     EXPECT_EQ(a.drawnMaterial(), &faded);
     a.SetSharedMaterial(&shared);
     EXPECT_EQ(a.drawnMaterial()->color(), Color::green());
+}
+
+// Named materials read their starting values from materials/<name>.json under the assets.
+class MaterialFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        assets = std::filesystem::temp_directory_path() / ("outpost-materials-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(assets / "materials");
+        engine::Application::Configure({assets, world.dataDir(), world.dataDir() / "cache"}, true);
+    }
+    void TearDown() override { std::filesystem::remove_all(assets); }
+    void Write(const std::string& name, const std::string& text) {
+        std::ofstream(assets / "materials" / (name + ".json")) << text;
+    }
+
+    outpost::testing::TestWorld world;
+    std::filesystem::path assets;
+};
+
+TEST_F(MaterialFileTest, ANamedMaterialStartsFromItsFile) {
+    Write("Glass", R"({"color": [0.5, 1, 0, 0.25], "transparent": true, "mainTexture": "textures/glass.png",
+                      "mainTextureScale": [2, 3], "mainTextureOffset": [0.5, 0]})");
+    Material& glass = world.engine().assets().Get<Material>("Glass");
+    EXPECT_EQ(glass.color(), (Color{0.5f, 1, 0, 0.25f}));
+    EXPECT_TRUE(glass.transparent);
+    ASSERT_NE(glass.mainTexture(), nullptr);
+    EXPECT_EQ(glass.mainTexture()->name(), "textures/glass.png");
+    EXPECT_EQ(glass.mainTexture(), &world.engine().assets().Get<engine::Texture>("textures/glass.png"))
+        << "textures are shared by name";
+    EXPECT_EQ(glass.mainTextureScale(), (Vector2{2, 3}));
+    EXPECT_EQ(glass.mainTextureOffset(), (Vector2{0.5f, 0}));
+
+    const Material plain("Nowhere");
+    EXPECT_EQ(plain.color(), Color::white()) << "a material without a file is white";
+    EXPECT_FALSE(plain.transparent);
+}
+
+TEST_F(MaterialFileTest, ABadFileIsLoggedWithTheMemberAtFault) {
+    const struct {
+        const char* text;
+        const char* mentions;
+    } cases[] = {
+        {R"({"color": [1, 0]})", "color"},
+        {R"({"color": [1, 0, 0, "x"]})", "color"},
+        {R"({"transparent": "yes"})", "transparent"},
+        {R"({"mainTexture": 3})", "mainTexture"},
+        {R"([1, 2])", "not a JSON object"},
+        {R"({"color": )", "Broken"},
+    };
+    for (const auto& c : cases) {
+        world.ClearLog();
+        Write("Broken", c.text);
+        const Material material("Broken");
+        EXPECT_EQ(material.color(), Color::white()) << c.text;
+        bool logged = false;
+        for (const auto& line : world.log()) logged = logged || line.find(c.mentions) != std::string::npos;
+        EXPECT_TRUE(logged) << c.text;
+    }
 }
 
 }  // namespace

@@ -13,15 +13,19 @@ TEST(MissionProgressSlider, ShowsItsOwnMissionsProgressOnly) {
     outpost::testing::MissionFixture<outpost::MissionController> fixture(world, 7);
     auto& channel = fixture.game.Channel<outpost::IntIntIntEvent>("MissionCompletionRateEvent");
     engine::Slider* slider = nullptr;
+    engine::Text* label = nullptr;
     world.Build([&] {
         auto& object = engine::GameObject::Create("Bar");
         slider = &object.AddComponent<engine::Slider>();
+        label = &engine::GameObject::Create("Label", &object).AddComponent<engine::Text>();
         auto& progress = object.AddComponent<outpost::MissionProgressSlider>();
         progress.mission = fixture.mission;
         progress.slider = slider;
+        progress.label = label;
         progress.MissionCompletionRateEvent = &channel;
     });
     world.StepFrame();
+    EXPECT_EQ(label->text, "Mission");
     channel.Raise(7, 30, 120);
     EXPECT_FLOAT_EQ(slider->maxValue, 120);
     EXPECT_FLOAT_EQ(slider->value, 30);

@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Scene.h"
 #include "engine/rendering/Camera.h"
 #include "engine/rendering/Light.h"
 #include "engine/rendering/RenderLists.h"
@@ -15,6 +16,16 @@ engine::Camera* ViewCamera(const engine::RenderLists& lists) {
     return lists.cameras.empty() ? nullptr : lists.cameras.front();
 }
 
+// The active scene's light and settings win over those of other loaded scenes.
+template <class T>
+const T* ActiveFirst(const std::vector<T*>& items) {
+    const engine::Scene* active = &engine::Engine::Current()->scenes().GetActiveScene();
+    for (const T* item : items) {
+        if (&item->gameObject().scene() == active) return item;
+    }
+    return items.empty() ? nullptr : items.front();
+}
+
 }  // namespace
 
 Renderer::Renderer() {
@@ -24,12 +35,11 @@ Renderer::Renderer() {
 SceneLight Renderer::Lighting() const {
     const auto& lists = engine::RenderLists::Of(*engine::Engine::Current());
     SceneLight light;
-    if (!lists.lights.empty()) {
-        const engine::Light& sun = *lists.lights.front();
-        light.direction = sun.transform().forward();
-        light.color = {sun.color.r * sun.intensity, sun.color.g * sun.intensity, sun.color.b * sun.intensity, 1};
+    if (const engine::Light* sun = ActiveFirst(lists.lights)) {
+        light.direction = sun->transform().forward();
+        light.color = {sun->color.r * sun->intensity, sun->color.g * sun->intensity, sun->color.b * sun->intensity, 1};
     }
-    if (!lists.settings.empty()) light.ambient = lists.settings.front()->ambientLight;
+    if (const engine::RenderSettings* settings = ActiveFirst(lists.settings)) light.ambient = settings->ambientLight;
     return light;
 }
 

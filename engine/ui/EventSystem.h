@@ -1,7 +1,10 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/Handle.h"
 #include "engine/Vector2.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasLayout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -10,15 +13,16 @@ namespace engine {
 
 /// Brings the pointer to the UI: the top-most interactable control under it gets the press,
 /// the drags and the release. Controls that are not interactable let the pointer through;
-/// other graphics under it stop it. Points are screen pixels from the bottom-left corner; only
-/// overlay canvases take the pointer (world-space ones are drawn, not hit).
+/// other graphics under it stop it. Overlay canvases come first, top one first, then world-space
+/// canvases seen through the main camera, nearest first. Points are screen pixels from the
+/// bottom-left corner.
 class EventSystem {
 public:
     struct Hit {
         Selectable* control = nullptr;
         RectTransform* rect = nullptr;  ///< the control's own rectangle
         Vector2 canvasPoint;
-        float canvasScale = 1;  ///< screen pixels per canvas unit
+        Canvas* canvas = nullptr;
     };
 
     /// The control a press at `screenPoint` would reach; `control` is null when none would.
@@ -32,11 +36,14 @@ public:
 
 private:
     Hit Raycast(Vector2 screenPoint, Vector2 screenSize, bool* blocked);
+    /// Where the pointer meets the canvas, in its units; none for a world canvas without a main
+    /// camera, seen edge-on or behind the camera. `distance` along the pointer's ray.
+    static std::optional<Vector2> PointOn(const Canvas& canvas, Vector2 screenPoint, Vector2 screenSize, float* distance);
 
     CanvasLayout layout_;
     Handle<Selectable> pressed_;
     Handle<RectTransform> pressedRect_;
-    float pressedScale_ = 1;
+    Handle<Canvas> pressedCanvas_;
 };
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/GameObject.h"
+#include "engine/rendering/Camera.h"
+#include "engine/rendering/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -135,6 +137,69 @@ TEST_F(EventSystemTest, DraggingMovesAnInteractableSliderOnly) {
     slider.SetValue(0.5f);
     EXPECT_FALSE(events.PointerDown({310, 100}, kScreen));
     EXPECT_FLOAT_EQ(slider.value, 0.5f) << "a progress bar is not moved by the pointer";
+}
+
+// World-space panels seen by a main camera at z = -10 looking along +z on an 800×600 screen.
+class WorldCanvasHits : public EventSystemTest {
+protected:
+    void SetUp() override {
+        engine::Screen::SetSize(800, 600);
+        auto& eye = engine::GameObject::Create("Camera");
+        eye.SetTag("MainCamera");
+        eye.transform().SetPosition({0, 0, -10});
+        eye.AddComponent<engine::Camera>();
+        EventSystemTest::SetUp();
+        canvas->gameObject().SetActive(false);  // the overlay's buttons are out of the way
+    }
+    void TearDown() override { engine::Screen::SetSize(1280, 720); }
+    // A 2 × 1 unit panel (200 × 100 canvas units) at `position`, one button filling it.
+    engine::Button& Panel(const char* name, engine::Vector3 position, engine::Quaternion rotation = {}) {
+        auto& object = engine::GameObject::Create(name);
+        object.transform().SetPosition(position);
+        object.transform().SetRotation(rotation);
+        object.transform().SetLocalScale({0.01f, 0.01f, 0.01f});
+        object.AddComponent<engine::RectTransform>().sizeDelta = {200, 100};
+        object.AddComponent<engine::Canvas>().renderMode = engine::Canvas::RenderMode::WorldSpace;
+        engine::Button& button = MakeButton(name, object, {});
+        button.GetComponent<engine::RectTransform>()->Stretch();
+        return button;
+    }
+};
+
+TEST_F(WorldCanvasHits, ThePointerReachesTheNearestPanelThroughTheMainCamera) {
+    engine::Button& far = Panel("Far", {0, 0, 0});
+    EXPECT_EQ(HitAt(kOverlap), &far);
+    EXPECT_EQ(HitAt({20, 300}), nullptr) << "beside the panel";
+    engine::Button& near = Panel("Near", {0.5f, 0, -5});
+    EXPECT_EQ(HitAt(kOverlap), &near);
+    near.interactable = false;
+    EXPECT_EQ(HitAt(kOverlap), &far);
+    canvas->gameObject().SetActive(true);
+    EXPECT_EQ(HitAt(kOverlap), above) << "overlays lie over the world";
+}
+
+TEST_F(WorldCanvasHits, PanelsSeenEdgeOnOrBehindTheCameraAreMissed) {
+    Panel("Edge", {0, 0, 0}, engine::Quaternion::Euler(0, 90, 0));
+    Panel("Behind", {0, 0, -20});
+    EXPECT_EQ(HitAt(kOverlap), nullptr);
+}
+
+TEST_F(WorldCanvasHits, DraggingAWorldSliderFollowsThePointerOnItsPlane) {
+    auto& object = engine::GameObject::Create("Bar");
+    object.transform().SetLocalScale({0.01f, 0.01f, 0.01f});
+    object.AddComponent<engine::RectTransform>().sizeDelta = {200, 100};
+    object.AddComponent<engine::Canvas>().renderMode = engine::Canvas::RenderMode::WorldSpace;
+    auto& bar = engine::GameObject::Create("Slider", &object);
+    bar.AddComponent<engine::RectTransform>().Stretch();
+    bar.AddComponent<engine::Image>();
+    auto& slider = bar.AddComponent<engine::Slider>();
+    // The panel spans x = -1..1 at depth 10: the middle of the screen is its middle.
+    const float halfWidthPixels = engine::GameObject::Find("Camera")->GetComponent<engine::Camera>()->WorldToScreenPoint({1, 0, 0}).x - 400;
+    events.PointerDown(kOverlap, kScreen);
+    EXPECT_NEAR(slider.value, 0.5f, 1e-3);
+    events.PointerMove({400 + halfWidthPixels / 2, 300}, kScreen);
+    EXPECT_NEAR(slider.value, 0.75f, 1e-3);
+    events.PointerUp({400, 300}, kScreen);
 }
 
 }  // namespace

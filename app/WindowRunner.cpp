@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 #include <ostream>
+#include <string_view>
 
 #include "app/AutoWorker.h"
 #include "app/DeveloperOverlay.h"
@@ -84,6 +85,13 @@ bool OpenWindow(Window& w, int width, int height, bool vsync, std::ostream& err)
     return true;
 }
 
+// SDL falls back to drawing nowhere when there is no display: fine for a screenshot or a timed
+// run, but a game nobody can see could not be quit either.
+bool ShowsNothing() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy");
+}
+
 // The drawable may be larger than the window on a high-DPI screen; the engine sees pixels.
 float UpdateScreen(SDL_Window* window) {
     int w = 0, h = 0, points = 0, ignored = 0;
@@ -116,8 +124,9 @@ int WindowRunner::Run(std::ostream& err) {
     }
     const bool screenshot = !options_.screenshot.empty();
     SdlVideo video(screenshot);
-    if (!video.ok) {
-        err << "outpost: error: no display (" << SDL_GetError() << "); play with --headless, or run under xvfb-run\n";
+    if (!video.ok || (!screenshot && options_.seconds <= 0 && ShowsNothing())) {
+        err << "outpost: error: no display to open the window on" << (video.ok ? "" : std::string(" (") + SDL_GetError() + ")")
+            << "; play with --headless, or take a --screenshot\n";
         return kExitFailed;
     }
     Window window;

@@ -315,6 +315,16 @@ TEST(Screenshot, IsRefusedWithHeadless) {
     EXPECT_FALSE(std::filesystem::exists(dir.path / "never.png"));
 }
 
+TEST(Window, WithoutADisplayPlayingIsRefusedRatherThanRunUnseen) {
+    TempDir dir;
+    // Bounded: a game that ran unseen would never end by itself.
+    const auto run = outpost::testing::RunProcess(
+        "/usr/bin/env", {"-u", "DISPLAY", kNoLeakReport, "timeout", "60", OUTPOST_EXECUTABLE, "--data-dir",
+                         (dir.path / "data").string(), "--assets", OUTPOST_SOURCE_DIR "/assets"});
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.err.find("no display"), std::string::npos) << run.err;
+}
+
 TEST(Screenshot, WithoutADisplayTheFrameIsDrawnOffscreen) {
     TempDir dir;
     const auto file = dir.path / "offscreen.png";

@@ -147,9 +147,14 @@ int WindowRunner::RunGame(const std::filesystem::path& dataDir, SDL_Window* wind
         err << "outpost: error: the saved game in '" << dataDir.string() << "' cannot be opened (see above).\n";
         return kExitFailed;
     }
-    FrameworkStartup::OnApplicationLoad();
     if (options_.registerScenes) options_.registerScenes(engine.scenes());
     else GameScenes::Register(engine.scenes());
+    if (!engine.scenes().HasScene(options_.firstScene)) {
+        err << "outpost: error: there is no scene \"" << options_.firstScene << "\" in '" << options_.assetsDir.string()
+            << "'\n";
+        return kExitUsage;
+    }
+    FrameworkStartup::OnApplicationLoad();
     if (options_.autowork) {
         auto& bot = engine::GameObject::Create("AutoWorker");
         bot.AddComponent<AutoWorker>();

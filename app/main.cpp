@@ -78,6 +78,9 @@ int main(int argc, char** argv) {
                    "Run --seconds of game time (default 1) in the window, write the frame as PNG and quit; works "
                    "without a display")
         ->excludes("--headless");
+    std::string scene;
+    cli.add_option("--scene", scene, "Start the window in this scene instead of the loader (for developers)")
+        ->excludes("--headless");
     bool overlay = false;
     cli.add_flag("--overlay", overlay, "Start the window with the developer overlay (F1) shown")->excludes("--headless");
     cli.footer(kExitCodes);
@@ -100,6 +103,7 @@ int main(int argc, char** argv) {
     window.assetsDir = options.assetsDir;
     window.autowork = options.autowork;
     window.showOverlay = overlay;
+    if (!scene.empty()) window.firstScene = scene;
     window.seed = options.seed;
     return outpost::WindowRunner(window).Run(std::cerr);
 }

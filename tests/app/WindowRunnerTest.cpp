@@ -306,6 +306,17 @@ TEST(Screenshot, LevelOneIsDrawnWithItsProgressBars) {
     EXPECT_GT(picture.CountNear({255, 140, 26}, 6), 500);
 }
 
+TEST(Screenshot, OfASceneThatDoesNotExistIsRefused) {
+    TempDir dir;
+    auto args = GameArguments(dir.path / "never.png", dir, "1");
+    args.insert(args.end(), {"--scene", "Nowhere"});
+    args.insert(args.begin(), {"-u", "DISPLAY", kNoLeakReport, OUTPOST_EXECUTABLE});
+    const auto run = outpost::testing::RunProcess("/usr/bin/env", args);
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_NE(run.err.find("no scene \"Nowhere\""), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "never.png"));
+}
+
 TEST(Screenshot, IsRefusedWithHeadless) {
     TempDir dir;
     auto args = GameArguments(dir.path / "never.png", dir, "1");

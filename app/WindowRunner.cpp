@@ -28,7 +28,6 @@
 #include "engine/Preferences.h"
 #include "engine/rendering/Screen.h"
 #include "game/state/DesignEvents.h"
-#include "levels/GameScenes.h"
 #include "platform/analytics/DesignEventSdk.h"
 #include "render/Renderer.h"
 
@@ -148,7 +147,6 @@ int WindowRunner::RunGame(const std::filesystem::path& dataDir, SDL_Window* wind
         return kExitFailed;
     }
     if (options_.registerScenes) options_.registerScenes(engine.scenes());
-    else GameScenes::Register(engine.scenes());
     if (!engine.scenes().HasScene(options_.firstScene)) {
         err << "outpost: error: there is no scene \"" << options_.firstScene << "\" in '" << options_.assetsDir.string()
             << "'\n";

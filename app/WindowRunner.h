@@ -36,7 +36,8 @@ public:
         std::uint32_t seed = 1;
         int width = 1280;
         int height = 720;
-        /// The scenes the game knows (the game's own when empty) and the one it starts in.
+        /// Scenes made in code besides the documents under the assets folder, and the scene the
+        /// game starts in.
         std::function<void(engine::SceneManager&)> registerScenes;
         std::string firstScene = "Loader";
         /// Called after each frame shown in the window, with its number from 0 (drives tests and

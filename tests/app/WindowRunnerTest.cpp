@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -163,35 +164,49 @@ void BuildTinyScene(engine::Scene&) {
     text.fontSize = 32;
 }
 
-TEST(Screenshot, TinySceneShowsTheCubeBeforeThePlaneAndTheLabel) {
-    if (!HaveDisplay()) {
-        const auto run = UnderXvfb(ThisProgram(), {ThisTestFilter()});
-        ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
-        return;
-    }
-    engine::Debug::SetConsoleEnabled(false);
-    TempDir dir;
-    outpost::WindowRunner::Options options;
-    options.screenshot = dir.path / "tiny.png";
-    options.seconds = 0.1;
-    options.dataDir = dir.path / "data";
-    options.assetsDir = OUTPOST_SOURCE_DIR "/assets";
-    options.width = 320;
-    options.height = 240;
-    options.registerScenes = [](engine::SceneManager& scenes) { scenes.RegisterScene("Tiny", BuildTinyScene); };
-    options.firstScene = "Tiny";
-    ASSERT_EQ(outpost::WindowRunner(options).Run(std::cerr), 0);
+// A red cube in front of a blue wall, lit only by white ambient light so colours come out
+// exact, and a white label in the top-left corner: a scene document of its own assets folder.
+constexpr const char* kTinyDocument = R"({"objects": [
+  {"name": "Camera", "tag": "MainCamera", "position": [0, 0, -10],
+   "components": [{"component": "engine::Camera", "backgroundColor": [0, 0, 0, 1]}]},
+  {"name": "Sun", "components": [{"component": "engine::Light", "intensity": 0},
+                                 {"component": "engine::RenderSettings", "ambientLight": [1, 1, 1, 1]}]},
+  {"name": "Wall", "position": [0, 0, 5], "scale": [40, 40, 1],
+   "components": [{"component": "engine::MeshRenderer", "primitive": "Quad", "sharedMaterial": "Blue"}]},
+  {"name": "Cube", "scale": [2, 2, 2], "components": [{"component": "engine::MeshRenderer", "sharedMaterial": "Red"}]},
+  {"name": "Canvas", "components": [{"component": "engine::RectTransform"}, {"component": "engine::Canvas"}],
+   "children": [{"name": "Label", "components": [
+     {"component": "engine::RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
+      "anchoredPosition": [10, -10], "sizeDelta": [240, 50]},
+     {"component": "engine::Text", "text": "OUTPOST", "fontSize": 32}]}]}
+]})";
 
-    const Picture picture(options.screenshot);
-    ASSERT_EQ(picture.width, 320);
-    ASSERT_EQ(picture.height, 240);
-    EXPECT_TRUE(Near(picture.At(160, 120), {255, 0, 0})) << "the cube in the middle, before the wall";
-    EXPECT_TRUE(Near(picture.At(175, 135), {255, 0, 0}));
-    EXPECT_TRUE(Near(picture.At(280, 200), {0, 0, 255})) << "the wall around it";
-    EXPECT_TRUE(Near(picture.At(20, 220), {0, 0, 255}));
+void WriteFile(const std::filesystem::path& file, const std::string& text) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << text;
+}
+
+TEST(Screenshot, ATinyDocumentSceneShowsTheCubeBeforeThePlaneAndTheLabel) {
+    TempDir dir;
+    const auto assets = dir.path / "assets";
+    WriteFile(assets / "scenes/Tiny.json", kTinyDocument);
+    WriteFile(assets / "materials/Red.json", R"({"color": [1, 0, 0, 1]})");
+    WriteFile(assets / "materials/Blue.json", R"({"color": [0, 0, 1, 1]})");
+    const auto file = dir.path / "tiny.png";
+    const auto run = UnderXvfb(OUTPOST_EXECUTABLE, {"--screenshot", file.string(), "--seconds", "0.1", "--scene", "Tiny",
+                                                    "--assets", assets.string(), "--data-dir", (dir.path / "data").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+
+    const Picture picture(file);
+    ASSERT_EQ(picture.width, 1280);
+    ASSERT_EQ(picture.height, 720);
+    EXPECT_TRUE(Near(picture.At(640, 360), {255, 0, 0})) << "the cube in the middle, before the wall";
+    EXPECT_TRUE(Near(picture.At(680, 400), {255, 0, 0}));
+    EXPECT_TRUE(Near(picture.At(1100, 600), {0, 0, 255})) << "the wall around it";
+    EXPECT_TRUE(Near(picture.At(100, 650), {0, 0, 255}));
     // The label's glyphs: white pixels inside its box, none outside it.
     EXPECT_GT(picture.CountNear({255, 255, 255}, 20, 10, 10, 250, 60), 150);
-    EXPECT_EQ(picture.CountNear({255, 255, 255}, 20, 0, 70, 320, 240), 0);
+    EXPECT_EQ(picture.CountNear({255, 255, 255}, 20, 0, 70, 1280, 720), 0);
 }
 
 // A PNG texture of four colours, one per quarter, shown over the whole screen.

@@ -69,12 +69,12 @@ bool OpenWindow(Window& w, int width, int height, bool vsync, std::ostream& err)
     w.window = SDL_CreateWindow("Outpost", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                 SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!w.window) {
-        err << "outpost: cannot open the window: " << SDL_GetError() << '\n';
+        err << "outpost: error: cannot open the window: " << SDL_GetError() << '\n';
         return false;
     }
     w.context = SDL_GL_CreateContext(w.window);
     if (!w.context) {
-        err << "outpost: no OpenGL 3.3 core context: " << SDL_GetError() << '\n';
+        err << "outpost: error: no OpenGL 3.3 core context: " << SDL_GetError() << '\n';
         return false;
     }
     SDL_GL_MakeCurrent(w.window, w.context);

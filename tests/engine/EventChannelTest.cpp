@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include "engine/Callbacks.h"
@@ -76,6 +77,31 @@ TEST(EventChannel, ListenerMayUnsubscribeItselfAndRaiseAgain) {
     Subscription other = channel.Subscribe([&](int v) { seen.push_back(100 + v); });
     channel.Raise(1);
     EXPECT_EQ(seen, (std::vector<int>{1, 102, 101}));
+}
+
+TEST(EventChannel, ThrowingListenerIsLoggedAndTheChannelStaysConsistent) {
+    outpost::testing::TestWorld world;
+    EventChannel<int> channel("Boom");
+    std::vector<int> calls;
+    std::optional<Subscription> leaving;
+    std::optional<Subscription> joining;
+    Subscription first = channel.Subscribe([&](int) { calls.push_back(1); });
+    Subscription thrower = channel.Subscribe([&](int) {
+        calls.push_back(2);
+        throw std::runtime_error("bad listener");
+    });
+    leaving = channel.Subscribe([&](int) {
+        calls.push_back(3);
+        joining = channel.Subscribe([&](int) { calls.push_back(4); });
+        leaving.reset();
+    });
+    channel.Raise(1);
+    EXPECT_EQ(calls, (std::vector<int>{1, 2, 3}));
+    EXPECT_TRUE(world.Logged("A listener of channel 'Boom' threw: bad listener"));
+    EXPECT_EQ(channel.subscriberCount(), 3u);
+    calls.clear();
+    channel.Raise(2);
+    EXPECT_EQ(calls, (std::vector<int>{1, 2, 4}));
 }
 
 TEST(EventChannel, SubscriptionMayOutliveTheChannel) {

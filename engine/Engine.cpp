@@ -56,6 +56,8 @@ void Engine::Tick() {
 }
 
 void Engine::Tick(double dt) {
+    assert(!inFrame_ && "a frame runs inside no other frame");
+    inFrame_ = true;
     clock_->Advance(dt);
     lastRealSeconds_ = clock_->RealSeconds();
     time_.frameCount += 1;
@@ -75,18 +77,25 @@ void Engine::Tick(double dt) {
     RunDestructions();
     scenes_->ProcessPendingLoad();
     input_.EndFrame();
+    inFrame_ = false;
 }
 
 void Engine::RunFixedSteps() {
     // Capped, or a hitch would be followed by a burst of steps that makes the next frame slow too.
     time_.fixedAccumulator += std::min(time_.deltaTime, maximumDeltaTime_);
+    const double frameTime = time_.time, frameDelta = time_.deltaTime;
     // A small tolerance keeps 60 fps frames from drifting across the 50 Hz step boundary.
     while (time_.fixedAccumulator + 1e-9 >= time_.fixedDeltaTime) {
         time_.fixedAccumulator -= time_.fixedDeltaTime;
+        // Movers integrate with the step, not the frame: inside it, Time reports the step.
+        time_.time = frameTime - time_.fixedAccumulator;
+        time_.deltaTime = time_.fixedDeltaTime;
         RunList(kFixedList, &Component::FixedUpdate, Component::kFixedUpdate);
         if (fixedHooks_.subscriberCount() > 0) fixedHooks_.Raise(time_.fixedDeltaTime);  // skips a shared_ptr copy
         routines_.RunFixedStepWaits();
     }
+    time_.time = frameTime;
+    time_.deltaTime = frameDelta;
 }
 
 void Engine::RunStarts() {
@@ -97,12 +106,21 @@ void Engine::RunStarts() {
             Component* c = handle.get();
             if (!c) continue;
             c->startQueued_ = false;
-            if (!c->live_ || c->started_) continue;
+            if (!c->live_ || c->started_ || DestroyRequested(*c)) continue;
             c->started_ = true;
             c->Start();
             if (c->live_) AddToLists(*c);
         }
     }
+}
+
+bool Engine::DestroyRequested(const Component& c) {
+    // Awake of a component woken between frames may ask for its end before its first frame.
+    if (c.destroyRequested_) return true;
+    for (const GameObject* go = &c.gameObject(); go; go = go->parent()) {
+        if (go->destroyRequested()) return true;
+    }
+    return false;
 }
 
 void Engine::RunList(ListKind kind, void (Component::*hook)(), unsigned bit) {
@@ -114,7 +132,8 @@ void Engine::RunList(ListKind kind, void (Component::*hook)(), unsigned bit) {
         if (!c) continue;
         (c->*hook)();
         // The base hook clears its bit: a component that does not override it leaves the list.
-        if (!(c->overrides_ & bit) && list.items[i] == c) {
+        // The slot is checked first: a component that left the list during its hook may be gone.
+        if (list.items[i] == c && !(c->overrides_ & bit)) {
             list.items[i] = nullptr;
             c->listSlot_[kind] = -1;
             ++list.holes;

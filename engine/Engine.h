@@ -90,13 +90,17 @@ public:
         Engine& engine_;
     };
 
+    /// True while Tick runs: destruction asked for now waits for the frame's destruction pass.
+    bool inFrame() const { return inFrame_; }
+
     // Lifecycle plumbing used by GameObject and Component.
     void Refresh(Component& component);
     void RequestDestroy(GameObject& object);
     void RequestDestroy(Component& component);
-    void DestroyNow(GameObject& object);
 
 private:
+    friend class SceneManager;
+
     struct ComponentList {
         std::vector<Component*> items;
         std::size_t holes = 0;
@@ -106,12 +110,16 @@ private:
 
     void RunFixedSteps();
     void RunStarts();
+    static bool DestroyRequested(const Component& c);
     void RunList(ListKind kind, void (Component::*hook)(), unsigned bit);
     void AddToLists(Component& c);
     void RemoveFromLists(Component& c);
     void Compact(ListKind kind);
     void DrainPosted();
     void RunDestructions();
+    /// Frees `object` and its subtree at once: only for the destruction pass, scene loads and
+    /// teardown, never while a hook of the frame may still hold one of them.
+    void DestroyNow(GameObject& object);
     void EndConstruction();
     void OpenPreferences(const std::filesystem::path& file);
 
@@ -136,6 +144,7 @@ private:
     std::mutex postedMutex_;
     std::vector<std::function<void()>> posted_;
     double lastRealSeconds_ = 0;
+    bool inFrame_ = false;
 };
 
 }  // namespace engine

@@ -39,11 +39,15 @@ public:
     /// Loaded scenes, the persistent one first.
     std::vector<Scene*> loadedScenes() const;
 
-    /// Runs a pending load; the engine calls it last in the frame.
-    void ProcessPendingLoad();
+    /// Destroys every object of every scene: at once between frames, in the frame's destruction
+    /// pass when asked during a frame.
     void UnloadAll();
 
 private:
+    friend class Engine;
+
+    /// Runs a pending load; the engine calls it last in the frame.
+    void ProcessPendingLoad();
     void UnloadActive();
 
     Engine& engine_;

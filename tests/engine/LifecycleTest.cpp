@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/Prefab.h"
+#include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "tests/support/TestWorld.h"
 
@@ -177,5 +179,67 @@ TEST_F(Lifecycle, FindSkipsInactiveObjectsAndComponentSearchCanIncludeThem) {
     EXPECT_NE(root.GetComponentInChildren<Quiet>(true), nullptr);
     EXPECT_EQ(root.GetComponentsInChildren<Quiet>(true).size(), 1u);
 }
+
+enum class Doomed { Itself, ItsObject, ItsParent };
+enum class Made { BetweenFrames, AtASceneLoad };
+
+struct DestroyInAwakeCase {
+    const char* name;
+    Doomed doomed;
+    Made made;
+};
+
+void PrintTo(const DestroyInAwakeCase& c, std::ostream* os) { *os << c.name; }
+
+/// Asks for its own end, or its object's, from Awake.
+class DestroysInAwake : public Hooks {
+public:
+    explicit DestroysInAwake(Doomed doomed) : Hooks("d"), doomed_(doomed) {}
+    void Awake() override {
+        Hooks::Awake();
+        if (doomed_ == Doomed::Itself) engine::Destroy(*this);
+        if (doomed_ == Doomed::ItsObject) engine::Destroy(gameObject());
+        if (doomed_ == Doomed::ItsParent) engine::Destroy(*gameObject().parent());
+    }
+
+private:
+    Doomed doomed_;
+};
+
+class DestroyedInAwake : public ::testing::TestWithParam<DestroyInAwakeCase> {};
+
+TEST_P(DestroyedInAwake, NeverStartsButStillGetsOnDestroy) {
+    const DestroyInAwakeCase& c = GetParam();
+    TestWorld world;
+    std::vector<std::string> log;
+    journal = &log;
+    auto build = [&c] {
+        auto& parent = engine::GameObject::Create("parent");
+        engine::GameObject::Create("child", &parent).AddComponent<DestroysInAwake>(c.doomed);
+    };
+    if (c.made == Made::AtASceneLoad) {
+        world.engine().scenes().RegisterScene("doomed", [&build](engine::Scene&) { build(); });
+        world.engine().scenes().LoadScene("doomed");
+    } else {
+        build();
+    }
+    world.StepFrames(3);
+    journal = nullptr;
+    const int woke = c.made == Made::AtASceneLoad ? 1 : 0;
+    const int ended = woke + 1;
+    auto at = [](const char* hook, int frame) { return std::string("d.") + hook + "@" + std::to_string(frame); };
+    EXPECT_EQ(log, (std::vector<std::string>{at("Awake", woke), at("OnEnable", woke), at("OnDisable", ended),
+                                             at("OnDestroy", ended)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DestroyedInAwake,
+    ::testing::Values(DestroyInAwakeCase{"ItselfBetweenFrames", Doomed::Itself, Made::BetweenFrames},
+                      DestroyInAwakeCase{"ItsObjectBetweenFrames", Doomed::ItsObject, Made::BetweenFrames},
+                      DestroyInAwakeCase{"ItsParentBetweenFrames", Doomed::ItsParent, Made::BetweenFrames},
+                      DestroyInAwakeCase{"ItselfAtASceneLoad", Doomed::Itself, Made::AtASceneLoad},
+                      DestroyInAwakeCase{"ItsObjectAtASceneLoad", Doomed::ItsObject, Made::AtASceneLoad},
+                      DestroyInAwakeCase{"ItsParentAtASceneLoad", Doomed::ItsParent, Made::AtASceneLoad}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -80,6 +81,11 @@ private:
     bool destroyRequested_ = false;
     unsigned overrides_ = kUpdate | kLateUpdate | kFixedUpdate;
     int listSlot_[3] = {-1, -1, -1};
+    struct LeftSlot {
+        int slot = -1;
+        std::uint64_t compactions = 0;
+    };
+    LeftSlot leftSlot_[3];  // the hole it left in each hook list
     std::vector<std::shared_ptr<RoutineState>> routines_;
     std::map<std::string, MessageHandler, std::less<>> messageHandlers_;
 };

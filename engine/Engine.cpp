@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cassert>
+#include <utility>
 
 #include "engine/Application.h"
 #include "engine/Component.h"
@@ -146,7 +147,7 @@ void Engine::RunList(ListKind kind, void (Component::*hook)(), unsigned bit) {
 void Engine::AddToLists(Component& c) {
     const unsigned bits[3] = {Component::kUpdate, Component::kLateUpdate, Component::kFixedUpdate};
     for (int k = 0; k < 3; ++k) {
-        if (!(c.overrides_ & bits[k]) || c.listSlot_[k] >= 0) continue;
+        if (!(c.overrides_ & bits[k]) || c.listSlot_[k] >= 0 || ReclaimSlot(c, k)) continue;
         c.listSlot_[k] = static_cast<int>(lists_[k].items.size());
         lists_[k].items.push_back(&c);
     }
@@ -160,9 +161,24 @@ void Engine::RemoveFromLists(Component& c) {
         list.items[static_cast<std::size_t>(slot)] = nullptr;
         list.holes += 1;
         c.listSlot_[k] = -1;
+        c.leftSlot_[k] = {slot, list.compactions};
         // Compacting on every removal made tearing down many objects quadratic; the lists skip holes.
         if (list.holes * 2 > list.items.size()) Compact(static_cast<ListKind>(k));
     }
+}
+
+bool Engine::ReclaimSlot(Component& c, int kind) {
+    // Switched off and on again before its hole was closed (walks close holes as they end): back
+    // into that hole, so it keeps its place and, if the walk has not passed it yet, its hook.
+    ComponentList& list = lists_[kind];
+    const Component::LeftSlot left = std::exchange(c.leftSlot_[kind], {});
+    if (left.slot < 0 || left.compactions != list.compactions) return false;
+    const auto slot = static_cast<std::size_t>(left.slot);
+    if (list.items[slot]) return false;
+    list.items[slot] = &c;
+    list.holes -= 1;
+    c.listSlot_[kind] = left.slot;
+    return true;
 }
 
 void Engine::Compact(ListKind kind) {
@@ -176,6 +192,7 @@ void Engine::Compact(ListKind kind) {
     }
     list.items.resize(out);
     list.holes = 0;
+    list.compactions += 1;
 }
 
 void Engine::Refresh(Component& c) {

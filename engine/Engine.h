@@ -105,6 +105,7 @@ private:
         std::vector<Component*> items;
         std::size_t holes = 0;
         bool iterating = false;
+        std::uint64_t compactions = 0;  ///< a hole is its leaver's own until the next compaction
     };
     enum ListKind { kUpdateList = 0, kLateList = 1, kFixedList = 2 };
 
@@ -114,6 +115,7 @@ private:
     void RunList(ListKind kind, void (Component::*hook)(), unsigned bit);
     void AddToLists(Component& c);
     void RemoveFromLists(Component& c);
+    bool ReclaimSlot(Component& c, int kind);
     void Compact(ListKind kind);
     void DrainPosted();
     void RunDestructions();

@@ -242,4 +242,49 @@ INSTANTIATE_TEST_SUITE_P(
                       DestroyInAwakeCase{"ItsParentAtASceneLoad", Doomed::ItsParent, Made::AtASceneLoad}),
     [](const auto& param) { return std::string(param.param.name); });
 
+/// Writes its id on each Update and LateUpdate; may switch a component off and on in its first Update.
+class Toggler : public engine::Component {
+public:
+    Toggler(std::vector<std::string>& out, std::string id) : out_(out), id_(std::move(id)) {}
+    engine::Component* toggles = nullptr;
+
+    void Update() override {
+        out_.push_back(id_);
+        if (auto* target = std::exchange(toggles, nullptr)) {
+            target->SetEnabled(false);
+            target->SetEnabled(true);
+        }
+    }
+    void LateUpdate() override { out_.push_back(id_ + "'"); }
+
+private:
+    std::vector<std::string>& out_;
+    std::string id_;
+};
+
+TEST(ToggledDuringTheWalk, KeepsItsPlaceAndItsHooksOfThatFrame) {
+    struct Case {
+        const char* name;
+        int toggler;
+        int toggled;
+    };
+    const Case cases[] = {{"a later one", 0, 2}, {"an earlier one", 2, 0}, {"itself", 1, 1}};
+    const std::vector<std::string> everyFrame{"a", "b", "c", "a'", "b'", "c'"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestWorld world;
+        std::vector<std::string> out;
+        std::vector<Toggler*> togglers;
+        for (const char* id : {"a", "b", "c"}) togglers.push_back(&engine::GameObject::Create(id).AddComponent<Toggler>(out, id));
+        world.StepFrame();
+        out.clear();
+        togglers[static_cast<std::size_t>(c.toggler)]->toggles = togglers[static_cast<std::size_t>(c.toggled)];
+        world.StepFrame();
+        EXPECT_EQ(out, everyFrame);
+        out.clear();
+        world.StepFrame();
+        EXPECT_EQ(out, everyFrame);
+    }
+}
+
 }  // namespace

@@ -33,9 +33,12 @@ public:
     void Fail() { alive_ = false; }
 
 private:
+    friend class RoutineScheduler;
+
     void Finish();
 
     std::coroutine_handle<> root_;
+    RoutineScheduler* waitingIn_ = nullptr;  // the scheduler holding its suspended coroutine
     Component* owner_;
     std::string name_;
     bool alive_ = true;

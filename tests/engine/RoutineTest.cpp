@@ -221,6 +221,54 @@ TEST_F(RoutineTest, DestroyedOwnerLeavesNoWaiterThatResumes) {
     EXPECT_EQ(world.engine().routines().waitingCount(), 0u);
 }
 
+TEST_F(RoutineTest, StartedAndStoppedInALoopLeavesNoWaiterBehind) {
+    struct Case {
+        const char* name;
+        std::function<Routine()> make;
+    };
+    const Case cases[] = {
+        {"seconds", [&] { return rec.Seconds(3600); }},
+        {"real seconds", [&] { return rec.RealSeconds(3600); }},
+        {"until", [&] { return rec.Until([] { return false; }); }},
+        {"frame", [&] { return rec.Frames(1000); }},
+    };
+    world.StepFrame();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < 1000; ++i) {
+            rec.StartRoutine("loop", c.make());
+            rec.StopRoutine("loop");
+        }
+        EXPECT_EQ(world.engine().routines().waitingCount(), 0u);
+    }
+}
+
+TEST_F(RoutineTest, WaitsThatStayWakeInOrderAmongManyStoppedOnes) {
+    struct Waiter : engine::Component {
+        std::vector<int>* out = nullptr;
+        Routine Wait(int id, double s) {
+            co_await engine::WaitSeconds{s};
+            out->push_back(id);
+        }
+    };
+    std::vector<int> order;
+    auto& w = engine::GameObject::Create("w").AddComponent<Waiter>();
+    w.out = &order;
+    world.StepFrame();
+    for (int i = 0; i < 100; ++i) {
+        w.StartRoutine("stays", w.Wait(i, 0.1 * (100 - i)));  // due last first
+        for (int k = 0; k < 10; ++k) {
+            w.StartRoutine("stopped", w.Wait(-1, 0.05 * k));
+            w.StopRoutine("stopped");
+        }
+    }
+    world.StepSeconds(10.1);
+    std::vector<int> expected;
+    for (int i = 99; i >= 0; --i) expected.push_back(i);
+    EXPECT_EQ(order, expected);
+    EXPECT_EQ(world.engine().routines().waitingCount(), 0u);
+}
+
 TEST_F(RoutineTest, TenThousandTimedWaitsWakeInRegistrationOrder) {
     world.StepFrame();
     std::vector<int> order;

@@ -68,13 +68,20 @@ void Engine::Tick(double dt) {
     time_.time += time_.deltaTime;
     routines_.BeginFrame(time_.frameCount, time_.time, clock_->RealSeconds());
 
+    Dispatch();
     RunFixedSteps();
     RunStarts();
+    Dispatch();
     RunList(kUpdateList, &Component::Update, Component::kUpdate);
+    Dispatch();
     routines_.RunFrameWaits();
+    Dispatch();
     RunList(kLateList, &Component::LateUpdate, Component::kLateUpdate);
+    Dispatch();
     routines_.RunEndOfFrameWaits();
+    Dispatch();
     DrainPosted();
+    Dispatch();
     RunDestructions();
     scenes_->ProcessPendingLoad();
     input_.EndFrame();
@@ -94,6 +101,7 @@ void Engine::RunFixedSteps() {
         RunList(kFixedList, &Component::FixedUpdate, Component::kFixedUpdate);
         if (fixedHooks_.subscriberCount() > 0) fixedHooks_.Raise(time_.fixedDeltaTime);  // skips a shared_ptr copy
         routines_.RunFixedStepWaits();
+        Dispatch();
     }
     time_.time = frameTime;
     time_.deltaTime = frameDelta;
@@ -328,6 +336,19 @@ void Engine::RunDestructions() {
 void Engine::Post(std::function<void()> fn) {
     std::lock_guard lock(postedMutex_);
     posted_.push_back(std::move(fn));
+}
+
+void Engine::Defer(std::function<void()> fn) {
+    assert(IsMainThread() && "Defer is for the main thread; Post is for the others");
+    deferred_.push_back(std::move(fn));
+}
+
+void Engine::RunDeferred() {
+    // What these continuations complete in turn runs in this same dispatch.
+    while (!deferred_.empty()) {
+        auto batch = std::exchange(deferred_, {});
+        for (auto& fn : batch) fn();
+    }
 }
 
 void Engine::DrainPosted() {

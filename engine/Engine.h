@@ -48,6 +48,7 @@ public:
     /// One frame: fixed steps (FixedUpdate, physics hooks, WaitFixedStep), Start of new
     /// components, Update, frame/seconds/until routines, LateUpdate, end-of-frame routines,
     /// callbacks posted from other threads and messages, deferred destruction, pending scene load.
+    /// Task continuations run at the dispatch points: the frame's start and after each phase.
     void Tick(double dt);
     /// One frame with the time that passed on the clock since the last one.
     void Tick();
@@ -55,6 +56,9 @@ public:
     bool IsMainThread() const { return std::this_thread::get_id() == mainThread_; }
     /// Runs `fn` on the main thread during the next frame. Safe from any thread.
     void Post(std::function<void()> fn);
+    /// Runs `fn` at the frame's next dispatch point: after the phase running now, or early in the
+    /// next frame. Main thread only; task continuations use it so none runs re-entrantly.
+    void Defer(std::function<void()> fn);
     /// Delivers `message` to the components of the object named `objectName`, on the main
     /// thread. Safe from any thread.
     void SendMessage(std::string objectName, std::string message, std::string argument = {});
@@ -118,6 +122,10 @@ private:
     bool ReclaimSlot(Component& c, int kind);
     void Compact(ListKind kind);
     void DrainPosted();
+    void Dispatch() {
+        if (!deferred_.empty()) RunDeferred();
+    }
+    void RunDeferred();
     void RunDestructions();
     /// Frees `object` and its subtree at once: only for the destruction pass, scene loads and
     /// teardown, never while a hook of the frame may still hold one of them.
@@ -145,6 +153,7 @@ private:
     double maximumDeltaTime_ = 1.0 / 3.0;
     std::mutex postedMutex_;
     std::vector<std::function<void()>> posted_;
+    std::vector<std::function<void()>> deferred_;
     double lastRealSeconds_ = 0;
     bool inFrame_ = false;
 };

@@ -47,7 +47,7 @@ private:
 
 /// A resumable routine (`co_await WaitFrame{}` and friends). Created suspended; runs when started
 /// with `Component::StartRoutine` or awaited by another routine.
-class Routine {
+class [[nodiscard]] Routine {
 public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;

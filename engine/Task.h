@@ -173,7 +173,7 @@ struct TaskPromiseBase;
 /// thrown out of a task coroutine reaches whoever awaits it or reads Result(); one that nothing
 /// reads is logged as an error.
 template <class T = void>
-class Task {
+class [[nodiscard]] Task {
 public:
     using Stored = detail::Stored<T>;
     struct promise_type;

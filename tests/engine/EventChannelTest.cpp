@@ -124,6 +124,20 @@ TEST(EventChannel, AssetsWithTheSameNameAreTheSameChannel) {
     EXPECT_EQ(a.name(), "EnableMissionEvent");
 }
 
+TEST(EventChannel, AssetNameAskedForWithAnotherTypeIsAClearError) {
+    outpost::testing::TestWorld world;
+    auto& assets = world.engine().assets();
+    assets.Get<EventChannel<int>>("MissionCompleted");
+    try {
+        assets.Get<EventChannel<>>("MissionCompleted");
+        ADD_FAILURE() << "a second asset under the same name";
+    } catch (const std::logic_error& e) {
+        EXPECT_STREQ(e.what(), "Asset 'MissionCompleted' is a engine::EventChannel<int>, asked for as a "
+                               "engine::EventChannel<>");
+    }
+    EXPECT_EQ(assets.size(), 1u);
+}
+
 TEST(Callbacks, SkipCallsBoundToDestroyedObjects) {
     outpost::testing::TestWorld world;
     auto& kept = engine::GameObject::Create("kept");

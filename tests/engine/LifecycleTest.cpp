@@ -287,4 +287,36 @@ TEST(ToggledDuringTheWalk, KeepsItsPlaceAndItsHooksOfThatFrame) {
     }
 }
 
+/// Notes each pause and resume it hears.
+class PauseListener : public engine::Component {
+public:
+    PauseListener(std::vector<std::string>& out, std::string id) : out_(out), id_(std::move(id)) {}
+    void OnApplicationPause(bool paused) override { out_.push_back(id_ + (paused ? " paused" : " resumed")); }
+
+private:
+    std::vector<std::string>& out_;
+    std::string id_;
+};
+
+TEST(ApplicationPause, ReachesEveryActiveEnabledComponentInEveryLoadedScene) {
+    TestWorld world;
+    std::vector<std::string> heard;
+    auto& root = engine::GameObject::Create("root");
+    root.AddComponent<PauseListener>(heard, "root");
+    engine::GameObject::Create("child", &root).AddComponent<PauseListener>(heard, "child");
+    root.AddComponent<PauseListener>(heard, "disabled").SetEnabled(false);
+    auto& hidden = engine::GameObject::Create("hidden");
+    hidden.AddComponent<PauseListener>(heard, "inactive");
+    hidden.SetActive(false);
+    auto& survivor = engine::GameObject::Create("survivor");
+    survivor.AddComponent<PauseListener>(heard, "survivor");
+    engine::DontDestroyOnLoad(survivor);
+    world.StepFrame();
+
+    world.engine().SetApplicationPaused(true);
+    world.engine().SetApplicationPaused(false);
+    EXPECT_EQ(heard, (std::vector<std::string>{"survivor paused", "root paused", "child paused", "survivor resumed",
+                                               "root resumed", "child resumed"}));
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -267,6 +268,49 @@ TEST_F(RoutineTest, WaitsThatStayWakeInOrderAmongManyStoppedOnes) {
     for (int i = 99; i >= 0; --i) expected.push_back(i);
     EXPECT_EQ(order, expected);
     EXPECT_EQ(world.engine().routines().waitingCount(), 0u);
+}
+
+/// Throws from a routine at a chosen point, with a second routine and its late hook to show
+/// the frame going on.
+struct Thrower : engine::Component {
+    enum class Where { AtOnce, AfterAWait, InANestedRoutine };
+    std::vector<std::string> events;
+
+    Routine Throw(Where where) {
+        if (where == Where::InANestedRoutine) co_await Child();
+        if (where == Where::AfterAWait) co_await engine::WaitFrame{};
+        if (where != Where::InANestedRoutine) throw std::runtime_error("boom");
+        events.push_back("after the throw");
+    }
+    Routine Child() {
+        co_await engine::WaitFrame{};
+        throw std::runtime_error("boom");
+    }
+    Routine Other() {
+        for (;;) {
+            co_await engine::WaitFrame{};
+            events.push_back("other");
+        }
+    }
+    void LateUpdate() override { events.push_back("late"); }
+};
+
+TEST(ThrowingRoutine, IsLoggedAndEndsWhileTheFrameAndOtherRoutinesGoOn) {
+    for (auto where : {Thrower::Where::AtOnce, Thrower::Where::AfterAWait, Thrower::Where::InANestedRoutine}) {
+        SCOPED_TRACE(static_cast<int>(where));
+        TestWorld world;
+        auto& t = engine::GameObject::Create("t").AddComponent<Thrower>();
+        world.StepFrame();
+        t.StartRoutine("other", t.Other());
+        t.StartRoutine("boom", t.Throw(where));
+        t.events.clear();
+        world.StepFrames(2);
+        EXPECT_TRUE(world.Logged("Routine boom threw: boom"));
+        EXPECT_FALSE(t.IsRoutineRunning("boom"));
+        EXPECT_TRUE(t.IsRoutineRunning("other"));
+        EXPECT_EQ(t.events, (std::vector<std::string>{"other", "late", "other", "late"}));
+        EXPECT_EQ(world.engine().routines().waitingCount(), 1u);  // only the other routine's
+    }
 }
 
 TEST_F(RoutineTest, TenThousandTimedWaitsWakeInRegistrationOrder) {

@@ -1,6 +1,7 @@
 #include "engine/RoutineScheduler.h"
 
 #include <algorithm>
+#include <cassert>
 #include <iterator>
 #include <utility>
 
@@ -36,20 +37,16 @@ void RoutineScheduler::Release() {
     if ((ended_ - unreachable_) * 2 > storedCount()) Purge();
 }
 
-bool RoutineScheduler::Unlink(const Waiter& w) {
-    RoutineState* routine = w.who.routine.get();
-    if (!routine) return false;
-    if (routine->alive()) {
-        routine->waitingIn_ = nullptr;
-        return false;
-    }
+bool RoutineScheduler::Drop(const Waiter& w) {
+    if (!w.who.routine || w.who.routine->alive()) return false;
+    assert(ended_ > 0 && "every ended waiter was released");
     --ended_;
     unreachable_ = std::min(unreachable_, ended_);
     return true;
 }
 
 void RoutineScheduler::Purge() {
-    auto ended = [this](const Waiter& w) { return Unlink(w); };
+    auto ended = [this](const Waiter& w) { return Drop(w); };
     for (auto* list : {&frameWaits_, &endOfFrameWaits_, &fixedWaits_}) std::erase_if(*list, ended);
     for (auto* heap : {&secondsHeap_, &realHeap_}) {
         if (std::erase_if(*heap, [&](const Timed& t) { return ended(t.waiter); }) > 0) {
@@ -134,10 +131,7 @@ void RoutineScheduler::CheckUntilWaits(std::vector<Waiter>& due) {
     for (std::size_t i = 0; i < checking.size(); ++i) {
         Until& u = checking[i];
         const detail::Suspended& who = u.waiter.who;
-        if (who.routine && !who.routine->alive()) {
-            Unlink(u.waiter);
-            continue;
-        }
+        if (Drop(u.waiter)) continue;
         // A task whose owner is gone is not asked: its check may read the owner. Resume abandons it.
         if ((who.task && !who.task->CanResume()) || (u.waiter.frame < frame_ && u.done())) {
             due.push_back(std::move(u.waiter));
@@ -165,7 +159,9 @@ void RoutineScheduler::RunFixedStepWaits() {
 
 void RoutineScheduler::Resume(const Waiter& w) {
     if (w.who.routine) {
-        if (!Unlink(w)) w.who.routine->ResumeAt(w.who.handle);
+        if (Drop(w)) return;
+        w.who.routine->waitingIn_ = nullptr;
+        w.who.routine->ResumeAt(w.who.handle);
     } else if (w.who.task) {
         w.who.task->Resume();
     } else {

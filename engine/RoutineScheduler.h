@@ -91,8 +91,8 @@ private:
     void ResumeAll(std::vector<Waiter>& waiters);
     /// A waiting routine ended: its waiter is dropped, at once or with the next purge.
     void Release();
-    /// Takes `w` out of the scheduler's books; true when its routine has ended.
-    bool Unlink(const Waiter& w);
+    /// True when `w` belongs to a routine that ended; it then leaves the books.
+    bool Drop(const Waiter& w);
     void Purge();
     std::size_t storedCount() const;
 

@@ -244,30 +244,41 @@ TEST_F(RoutineTest, StartedAndStoppedInALoopLeavesNoWaiterBehind) {
     }
 }
 
-TEST_F(RoutineTest, WaitsThatStayWakeInOrderAmongManyStoppedOnes) {
+/// A hundred waits that stay, each registered among ten that are stopped at once.
+struct AmongStopped : RoutineTest {
     struct Waiter : engine::Component {
-        std::vector<int>* out = nullptr;
+        std::vector<int> woke;
         Routine Wait(int id, double s) {
             co_await engine::WaitSeconds{s};
-            out->push_back(id);
+            woke.push_back(id);
         }
     };
-    std::vector<int> order;
-    auto& w = engine::GameObject::Create("w").AddComponent<Waiter>();
-    w.out = &order;
-    world.StepFrame();
-    for (int i = 0; i < 100; ++i) {
-        w.StartRoutine("stays", w.Wait(i, 0.1 * (100 - i)));  // due last first
-        for (int k = 0; k < 10; ++k) {
-            w.StartRoutine("stopped", w.Wait(-1, 0.05 * k));
-            w.StopRoutine("stopped");
+    Waiter& w = engine::GameObject::Create("w").AddComponent<Waiter>();
+    AmongStopped() {
+        world.StepFrame();
+        for (int i = 0; i < 100; ++i) {
+            w.StartRoutine("stays", w.Wait(i, 0.1 * (100 - i)));  // due last first
+            for (int k = 0; k < 10; ++k) {
+                w.StartRoutine("stopped", w.Wait(-1, 0.05 * k));
+                w.StopRoutine("stopped");
+            }
         }
     }
+};
+
+TEST_F(AmongStopped, WaitsThatStayWakeInTheirOrder) {
     world.StepSeconds(10.1);
     std::vector<int> expected;
     for (int i = 99; i >= 0; --i) expected.push_back(i);
-    EXPECT_EQ(order, expected);
+    EXPECT_EQ(w.woke, expected);
     EXPECT_EQ(world.engine().routines().waitingCount(), 0u);
+}
+
+TEST_F(AmongStopped, StoppingTheWaitsThatStayLeavesNoWaiter) {
+    w.StopRoutine("stays");
+    EXPECT_EQ(world.engine().routines().waitingCount(), 0u);
+    world.StepSeconds(10.1);
+    EXPECT_TRUE(w.woke.empty());
 }
 
 /// Throws from a routine at a chosen point, with a second routine and its late hook to show

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -80,12 +79,7 @@ private:
     bool destroyed_ = false;
     bool destroyRequested_ = false;
     unsigned overrides_ = kUpdate | kLateUpdate | kFixedUpdate;
-    int listSlot_[3] = {-1, -1, -1};
-    struct LeftSlot {
-        int slot = -1;
-        std::uint64_t compactions = 0;
-    };
-    LeftSlot leftSlot_[3];  // the hole it left in each hook list
+    int listSlot_[3] = {-1, -1, -1};  // below -1: not listed, left the hole -2 - slot
     std::vector<std::shared_ptr<RoutineState>> routines_;
     std::map<std::string, MessageHandler, std::less<>> messageHandlers_;
 };

@@ -141,8 +141,8 @@ void Engine::RunList(ListKind kind, void (Component::*hook)(), unsigned bit) {
         if (!c) continue;
         (c->*hook)();
         // The base hook clears its bit: a component that does not override it leaves the list.
-        // The slot is checked first: a component that left the list during its hook may be gone.
-        if (list.items[i] == c && !(c->overrides_ & bit)) {
+        // `c` is still alive: a hook can only ask for destruction, which waits for the frame's pass.
+        if (!(c->overrides_ & bit) && list.items[i] == c) {
             list.items[i] = nullptr;
             c->listSlot_[kind] = -1;
             ++list.holes;
@@ -168,8 +168,9 @@ void Engine::RemoveFromLists(Component& c) {
         ComponentList& list = lists_[k];
         list.items[static_cast<std::size_t>(slot)] = nullptr;
         list.holes += 1;
-        c.listSlot_[k] = -1;
-        c.leftSlot_[k] = {slot, list.compactions};
+        c.listSlot_[k] = -2 - slot;
+        list.leftBy.resize(list.items.size());
+        list.leftBy[static_cast<std::size_t>(slot)] = &c;
         // Compacting on every removal made tearing down many objects quadratic; the lists skip holes.
         if (list.holes * 2 > list.items.size()) Compact(static_cast<ListKind>(k));
     }
@@ -179,13 +180,14 @@ bool Engine::ReclaimSlot(Component& c, int kind) {
     // Switched off and on again before its hole was closed (walks close holes as they end): back
     // into that hole, so it keeps its place and, if the walk has not passed it yet, its hook.
     ComponentList& list = lists_[kind];
-    const Component::LeftSlot left = std::exchange(c.leftSlot_[kind], {});
-    if (left.slot < 0 || left.compactions != list.compactions) return false;
-    const auto slot = static_cast<std::size_t>(left.slot);
-    if (list.items[slot]) return false;
+    const int left = -2 - c.listSlot_[kind];
+    if (left < 0) return false;
+    const auto slot = static_cast<std::size_t>(left);
+    if (slot >= list.leftBy.size() || list.leftBy[slot] != &c || list.items[slot]) return false;
     list.items[slot] = &c;
+    list.leftBy[slot] = nullptr;
     list.holes -= 1;
-    c.listSlot_[kind] = left.slot;
+    c.listSlot_[kind] = left;
     return true;
 }
 
@@ -200,7 +202,7 @@ void Engine::Compact(ListKind kind) {
     }
     list.items.resize(out);
     list.holes = 0;
-    list.compactions += 1;
+    list.leftBy.clear();
 }
 
 void Engine::Refresh(Component& c) {

@@ -109,7 +109,7 @@ private:
         std::vector<Component*> items;
         std::size_t holes = 0;
         bool iterating = false;
-        std::uint64_t compactions = 0;  ///< a hole is its leaver's own until the next compaction
+        std::vector<Component*> leftBy;  ///< who left each hole, until the next compaction
     };
     enum ListKind { kUpdateList = 0, kLateList = 1, kFixedList = 2 };
 

@@ -15,7 +15,8 @@ void ReportThrowingListener(std::string_view channel) noexcept {
         what = e.what();
     } catch (...) {
     }
-    const std::string name = channel.empty() ? std::string("an unnamed channel") : "channel '" + std::string(channel) + "'";
+    const std::string name =
+        channel.empty() ? std::string("an unnamed channel") : "channel '" + std::string(channel) + "'";
     Debug::LogError("A listener of " + name + " threw: " + what);
 }
 

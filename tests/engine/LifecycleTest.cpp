@@ -275,7 +275,9 @@ TEST(ToggledDuringTheWalk, KeepsItsPlaceAndItsHooksOfThatFrame) {
         TestWorld world;
         std::vector<std::string> out;
         std::vector<Toggler*> togglers;
-        for (const char* id : {"a", "b", "c"}) togglers.push_back(&engine::GameObject::Create(id).AddComponent<Toggler>(out, id));
+        for (const char* id : {"a", "b", "c"}) {
+            togglers.push_back(&engine::GameObject::Create(id).AddComponent<Toggler>(out, id));
+        }
         world.StepFrame();
         out.clear();
         togglers[static_cast<std::size_t>(c.toggler)]->toggles = togglers[static_cast<std::size_t>(c.toggled)];

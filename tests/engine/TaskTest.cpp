@@ -34,7 +34,7 @@ TEST(Task, CompletionBetweenFramesResumesAtTheStartOfTheNextFrame) {
     source.SetResult(40);
     EXPECT_FALSE(source.TrySetResult(1));
     world.StepSeconds(1.0);
-    EXPECT_FALSE(sum.IsCompleted());  // the second started on frame 1
+    EXPECT_FALSE(sum.IsCompleted());  // its one-second wait began in frame 1, at the resume
     world.StepFrame();
     ASSERT_TRUE(sum.IsCompleted());
     EXPECT_EQ(sum.Result(), 42);

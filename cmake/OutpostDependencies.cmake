@@ -1,7 +1,7 @@
 # Third-party libraries, grouped by the room that may use them.
 find_package(Threads REQUIRED)
 find_package(PkgConfig REQUIRED)
-find_package(nlohmann_json 3.10 REQUIRED)
+find_package(nlohmann_json 3.11 REQUIRED)
 find_package(SQLite3 REQUIRED)
 find_package(CURL REQUIRED)
 find_package(OpenSSL REQUIRED COMPONENTS Crypto)
@@ -22,3 +22,14 @@ target_link_libraries(outpost_deps_framework INTERFACE
 
 add_library(outpost_deps_game INTERFACE)
 target_link_libraries(outpost_deps_game INTERFACE nlohmann_json::nlohmann_json)
+
+# Navigation mesh building and crowd steering. Only engine/navigation includes it; the engine
+# links it privately (CMakeLists.txt). Debian ships no package config, so it is found by name.
+find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
+find_library(RECAST_LIBRARY Recast REQUIRED)
+find_library(DETOUR_LIBRARY Detour REQUIRED)
+find_library(DETOUR_CROWD_LIBRARY DetourCrowd REQUIRED)
+add_library(outpost_deps_navigation INTERFACE)
+target_include_directories(outpost_deps_navigation SYSTEM INTERFACE ${RECAST_INCLUDE_DIR})
+target_link_libraries(outpost_deps_navigation INTERFACE
+  ${DETOUR_CROWD_LIBRARY} ${DETOUR_LIBRARY} ${RECAST_LIBRARY})

@@ -11,6 +11,8 @@ endif()
 if(MODE STREQUAL "prepare")
   file(REMOVE_RECURSE "${dir}")
   file(MAKE_DIRECTORY "${dir}")
+  # Like /tmp: tests that run the game as another user capture its output here too.
+  execute_process(COMMAND chmod 1777 "${dir}" COMMAND_ERROR_IS_FATAL ANY)
   return()
 endif()
 file(GLOB left RELATIVE "${dir}" "${dir}/*")

@@ -110,17 +110,20 @@ private:
         std::size_t holes = 0;
         bool iterating = false;
         std::vector<Component*> leftBy;  ///< who left each hole, until the next compaction
+        bool unsorted = false;  // an entry was appended behind one of a later execution order
+        int lastOrder = 0;      // execution order of the entry appended last
     };
     enum ListKind { kUpdateList = 0, kLateList = 1, kFixedList = 2 };
 
     void RunFixedSteps();
     void RunStarts();
     static bool DestroyRequested(const Component& c);
-    void RunList(ListKind kind, void (Component::*hook)(), unsigned bit);
+    void RunList(ListKind kind, void (Component::*hook)());
     void AddToLists(Component& c);
     void RemoveFromLists(Component& c);
     bool ReclaimSlot(Component& c, int kind);
     void Compact(ListKind kind);
+    static void SortByExecutionOrder(std::vector<Handle<Component>>& batch);
     void DrainPosted();
     void Dispatch() {
         if (!deferred_.empty()) RunDeferred();

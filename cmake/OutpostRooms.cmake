@@ -3,13 +3,12 @@
 # admits that header only (a facade); "*" admits everything. The build gives each room only these
 # folders and links it to their rooms; the IncludeArrows test checks every source against them.
 # Adding a room is one line here, plus its outpost_room() call.
-set(OUTPOST_ROOMS engine platform framework sdk game levels render app)
+set(OUTPOST_ROOMS engine platform framework sdk game render app)
 set(OUTPOST_ROOM_engine_MAY_INCLUDE "")
 set(OUTPOST_ROOM_platform_MAY_INCLUDE engine)
 set(OUTPOST_ROOM_framework_MAY_INCLUDE engine platform)
 set(OUTPOST_ROOM_sdk_MAY_INCLUDE framework platform engine)
 set(OUTPOST_ROOM_game_MAY_INCLUDE engine sdk/host/NymSDK.h)
-set(OUTPOST_ROOM_levels_MAY_INCLUDE game engine)
 set(OUTPOST_ROOM_render_MAY_INCLUDE engine)
 set(OUTPOST_ROOM_app_MAY_INCLUDE "*")
 

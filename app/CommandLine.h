@@ -1,0 +1,22 @@
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+
+#include "app/HeadlessRunner.h"
+
+namespace outpost {
+
+/// What the `outpost` command line asks for.
+struct CommandLine {
+    bool headless = false;
+    bool verbose = false;
+    HeadlessRunner::Options options;
+    /// Set when the process ends without running: 0 after the help, `kExitUsage` for a wrong line.
+    std::optional<int> exitCode;
+
+    /// Reads `argv` (argv[0] is the program); the help goes to `out`, a refusal and its hint to `err`.
+    static CommandLine Parse(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+};
+
+}  // namespace outpost

@@ -105,6 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The load happens at the end of the first frame; the records are restored in the next.
     for (int frame = 0; frame < 3; ++frame) engine.Tick(1.0 / 60.0);
     if (engine.scenes().GetActiveScene().name() != "Level 1") Fail("Level 1 did not load");
+    engine.Tick(60.0);  // a minute in one frame: restored replay timers run out
 
     const auto* saved = engine::FindObjectOfType<outpost::SaveData>();
     if (!saved) Fail("Level 1 has no saved data");

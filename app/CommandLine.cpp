@@ -64,13 +64,14 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv, std::ostream& 
         ->capture_default_str();
     cli.add_option("--data-dir", dataDir, "Folder of the saved game; one Outpost at a time may use it")
         ->capture_default_str();
-    cli.add_option("--assets", assetsDir, "Folder of the game's assets (levels/, config/)")
+    cli.add_option("--assets", assetsDir, "Folder of the game's assets (scenes/, templates/, config/)")
         ->check(CLI::ExistingDirectory)
         ->capture_default_str();
     cli.add_option("--seed", line.options.seed, "Seed of the random source (0 to 4294967295): a seed replays the same game")
         ->capture_default_str();
     cli.add_flag("--autowork", line.options.autowork, "Work every open mission (stands in for the player)");
     cli.add_flag("--verbose", line.verbose, "Print the engine log");
+    cli.add_flag("--check-assets", line.checkAssets, "Load every scene and template document, print each error and exit");
     cli.footer(kExitCodes);
     try {
         cli.parse(argc, argv);

@@ -11,6 +11,8 @@ namespace outpost {
 struct CommandLine {
     bool headless = false;
     bool verbose = false;
+    /// Check every scene and template document instead of playing.
+    bool checkAssets = false;
     HeadlessRunner::Options options;
     /// Set when the process ends without running: 0 after the help, `kExitUsage` for a wrong line.
     std::optional<int> exitCode;

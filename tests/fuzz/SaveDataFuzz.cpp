@@ -21,7 +21,6 @@
 #include "game/state/DesignEvents.h"
 #include "game/state/RecordJson.h"
 #include "game/state/SaveData.h"
-#include "levels/GameScenes.h"
 #include "platform/analytics/DesignEventSdk.h"
 #include "tests/fuzz/FuzzFolder.h"
 
@@ -91,7 +90,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     options.preferencesFile = world.folder.path() / "preferences.sqlite3";
     world.engine = new engine::Engine(std::move(options));
     if (!world.engine->preferences()) Fail("the preference store did not open");
-    outpost::GameScenes::Register(world.engine->scenes());
     return 0;
 }
 

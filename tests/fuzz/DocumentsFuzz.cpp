@@ -61,6 +61,15 @@ std::unique_ptr<engine::DocumentLibrary> Library(std::string_view input) {
     return library;
 }
 
+// Whether a line of the check's report is about `file` (each starts with the file it names).
+bool NamesFile(const std::string& report, const std::string& file) {
+    std::istringstream lines(report);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with(file + ": ")) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -90,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ostringstream errors;
     const int refused = engine::DocumentCheck::CheckAll(scenes.documents(), errors);
     if (refused > 0 && errors.str().empty()) Fail("documents were refused without a word");
-    const bool sceneNamed = errors.str().find(engine::DocumentLibrary::SceneFile(kScene) + ":") != std::string::npos;
+    const bool sceneNamed = NamesFile(errors.str(), engine::DocumentLibrary::SceneFile(kScene));
 
     scenes.LoadScene(kScene);
     engine.Tick(1.0 / 60.0);

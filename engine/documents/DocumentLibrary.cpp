@@ -102,6 +102,9 @@ DocumentJson DocumentLibrary::Parse(const std::string& file, const std::map<std:
         return DocumentJson::parse(text);
     } catch (const DocumentJson::parse_error& e) {
         throw DocumentError(file, "", "expected JSON, got a syntax error at " + LineAndColumn(text, e.byte - (e.byte > 0)));
+    } catch (const DocumentJson::out_of_range&) {
+        // The parser's only other refusal, and it gives no position.
+        throw DocumentError(file, "", "expected JSON, got a number beyond the range of a double");
     }
 }
 

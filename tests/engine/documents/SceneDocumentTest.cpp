@@ -143,6 +143,9 @@ TEST_F(SceneDocuments, ABadDocumentIsRefusedWholeAndThePreviousSceneKeepsRunning
     };
     for (const Case& c : std::vector<Case>{
              {"Malformed", R"({"objects": [{"name": "x",]})", "scenes/Malformed.json: /: expected JSON, got a syntax error at line 1, column 27"},
+             // Escaped as another kind of error and ended the game.
+             {"NumberBeyondADouble", R"({"objects": [{"components": [{"component": "test::Probe", "value": 1e400}]}]})",
+              "scenes/NumberBeyondADouble.json: /: expected JSON, got a number beyond the range of a double"},
              {"NoObjects", R"({"things": []})", "scenes/NoObjects.json: /: expected a scene {\"objects\": [...]}"},
              {"UnknownType", R"({"objects": [{"components": [{"component": "test::Nope"}]}]})",
               "scenes/UnknownType.json: /objects/0/components/0/component: expected a registered component type, got \"test::Nope\""},

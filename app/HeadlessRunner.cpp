@@ -12,12 +12,17 @@
 #include "engine/GameObject.h"
 #include "engine/HeadlessClock.h"
 #include "engine/Preferences.h"
+#include "framework/core/Core.h"
 #include "game/missions/MissionController.h"
 #include "game/state/DesignEvents.h"
 #include "game/state/SaveData.h"
 #include "game/state/SaveSystem.h"
 #include "levels/GameScenes.h"
 #include "platform/analytics/DesignEventSdk.h"
+#include "platform/plugins/LocalePlugin.h"
+#include "platform/plugins/PolicyPopupPresenter.h"
+#include "platform/plugins/PrivacyPopupPlugin.h"
+#include "sdk/privacy/IConsentService.h"
 
 namespace outpost {
 namespace {
@@ -35,6 +40,8 @@ int HeadlessRunner::Run(std::ostream& out) {
     engine::Engine engine(std::move(engineOptions));
     if (!engine.preferences()) return 1;
 
+    platform::PrivacyPopupPlugin privacyPopup(std::make_unique<platform::PolicyPopupPresenter>(options_.privacyPopup));
+    platform::LocalePlugin locale(platform::LocalePlugin::FromEnvironment());
     FrameworkStartup::OnApplicationLoad();
     GameScenes::Register(engine.scenes());
     if (options_.autowork) {
@@ -46,9 +53,21 @@ int HeadlessRunner::Run(std::ostream& out) {
     const auto frames = static_cast<std::uint64_t>(std::llround(options_.seconds / kFrameSeconds));
     for (std::uint64_t i = 0; i < frames; ++i) engine.Tick(kFrameSeconds);
     PrintSummary(out, frames);
+    out << "privacy popup: shown " << privacyPopup.timesShown() << ", accepted " << privacyPopup.timesAccepted() << '\n';
+    PrintConsent(out);
     FrameworkStartup::OnApplicationQuit();
     engine.Tick(kFrameSeconds);  // lets the framework's objects go
     return 0;
+}
+
+void HeadlessRunner::PrintConsent(std::ostream& out) {
+    using Talvik::Privacy::ConsentType;
+    auto* consent = Talvik::Core::GetService<Talvik::Privacy::IConsentService>();
+    if (!consent) return;
+    out << "consent:";
+    for (ConsentType type : Talvik::Privacy::kSingleConsentTypes)
+        out << ' ' << ToString(type) << ' ' << ToString(consent->GetConsentStatus(type));
+    out << '\n';
 }
 
 void HeadlessRunner::PrintSummary(std::ostream& out, std::uint64_t frames) const {

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <iosfwd>
 
+#include "platform/plugins/PrivacyPopupPolicy.h"
+
 namespace outpost {
 
 /// Runs the game without a window on the manual clock at 60 frames per second and reports the
@@ -16,6 +18,8 @@ public:
         std::filesystem::path assetsDir;
         bool autowork = false;
         std::uint32_t seed = 1;
+        /// How the privacy popup is answered when the game asks for consent.
+        platform::PrivacyPopupPolicy privacyPopup{platform::PrivacyPopupPolicy::Kind::AcceptAfter, 1};
     };
 
     explicit HeadlessRunner(Options options) : options_(std::move(options)) {}
@@ -24,6 +28,7 @@ public:
 
 private:
     void PrintSummary(std::ostream& out, std::uint64_t frames) const;
+    static void PrintConsent(std::ostream& out);
 
     Options options_;
 };

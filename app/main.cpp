@@ -38,11 +38,18 @@ int main(int argc, char** argv) {
     cli.add_option("--seed", options.seed, "Seed of the random source");
     cli.add_flag("--autowork", options.autowork, "Work every open mission (stands in for the player)");
     cli.add_flag("--verbose", verbose, "Print the engine log");
+    std::string privacyPopup = options.privacyPopup.ToString();
+    cli.add_option("--privacy-popup", privacyPopup, "How the privacy popup is answered: accept, accept-after:SECONDS or never")
+        ->capture_default_str()
+        ->check(CLI::Validator(
+            [](std::string& text) { return platform::PrivacyPopupPolicy::Parse(text) ? std::string() : "not a popup policy"; },
+            "POLICY"));
     CLI11_PARSE(cli, argc, argv);
 
     engine::Debug::SetConsoleEnabled(verbose);
     if (!headless) std::cerr << "outpost: the window is not available in this build; running headless\n";
     options.dataDir = dataDir;
     options.assetsDir = assetsDir;
+    options.privacyPopup = *platform::PrivacyPopupPolicy::Parse(privacyPopup);
     return outpost::HeadlessRunner(options).Run(std::cout);
 }

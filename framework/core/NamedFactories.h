@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "framework/core/ServiceTypeName.h"
 
 namespace Talvik {
 
@@ -18,10 +17,10 @@ class NamedFactories {
 public:
     using Factory = std::function<std::unique_ptr<Base>()>;
 
-    /// Registers T, made with no arguments, under its dotted full name ("Talvik.Privacy.X").
+    /// Registers T, made with no arguments, under `name`.
     template <class T>
-    static void Register() {
-        Register(ServiceTypeName<T>(), [] { return std::unique_ptr<Base>(std::make_unique<T>()); });
+    static void Register(std::string name) {
+        Register(std::move(name), [] { return std::unique_ptr<Base>(std::make_unique<T>()); });
     }
     static void Register(std::string name, Factory factory) {
         for (auto& entry : entries())

@@ -11,18 +11,19 @@ namespace Talvik::Privacy {
 namespace {
 
 template <class Base, class T>
-void RegisterOnce() {
-    if (!NamedFactories<Base>::Contains(ServiceTypeName<T>())) NamedFactories<Base>::template Register<T>();
+void RegisterOnce(const char* name) {
+    if (!NamedFactories<Base>::Contains(name)) NamedFactories<Base>::template Register<T>(name);
 }
 
 }  // namespace
 
 void PrivacyTypes::RegisterBuiltIns() {
-    RegisterOnce<IConsentView, PrivacyPolicyView>();
-    RegisterOnce<IConsentView, AdvertisingIdentifierConsentView>();
-    RegisterOnce<Data::IConsentStatusData, Data::PreferenceStoreConsentStatusData>();
-    RegisterOnce<Data::IConsentStatusData, Data::DataServiceConsentStatusData>();
-    RegisterOnce<Data::IAdvertisingIdentifierStatusData, PlatformAdvertisingIdentifierStatusData>();
+    RegisterOnce<IConsentView, PrivacyPolicyView>(kPrivacyPolicyView);
+    RegisterOnce<IConsentView, AdvertisingIdentifierConsentView>(kAdvertisingIdentifierConsentView);
+    RegisterOnce<Data::IConsentStatusData, Data::PreferenceStoreConsentStatusData>(kPreferenceStoreConsentStatusData);
+    RegisterOnce<Data::IConsentStatusData, Data::DataServiceConsentStatusData>(kDataServiceConsentStatusData);
+    RegisterOnce<Data::IAdvertisingIdentifierStatusData, PlatformAdvertisingIdentifierStatusData>(
+        kPlatformAdvertisingIdentifierStatusData);
 }
 
 }  // namespace Talvik::Privacy

@@ -64,4 +64,42 @@ TEST(HeadlessRunner, WithoutWorkNothingIsPaid) {
     EXPECT_TRUE(Contains(out.str(), "#1 Target range: open")) << out.str();
 }
 
+TEST(HeadlessRunner, AFreshInstallAsksForConsentOnceAndNeverAgainAfterAcceptance) {
+    TempDir dir;
+    engine::Debug::SetConsoleEnabled(false);
+    outpost::HeadlessRunner::Options options;
+    options.seconds = 3;
+    options.dataDir = dir.path;
+    options.assetsDir = OUTPOST_SOURCE_DIR "/assets";
+    options.privacyPopup = {platform::PrivacyPopupPolicy::Kind::AcceptAfter, 1};
+    std::ostringstream first;
+    ASSERT_EQ(outpost::HeadlessRunner(options).Run(first), 0);
+    EXPECT_TRUE(Contains(first.str(), "privacy popup: shown 1, accepted 1")) << first.str();
+    EXPECT_TRUE(Contains(first.str(), "consent: PrivacyPolicy Granted Analytics Granted")) << first.str();
+
+    std::ostringstream second;
+    ASSERT_EQ(outpost::HeadlessRunner(options).Run(second), 0);
+    EXPECT_TRUE(Contains(second.str(), "privacy popup: shown 0, accepted 0")) << second.str();
+    EXPECT_TRUE(Contains(second.str(), "consent: PrivacyPolicy Granted Analytics Granted")) << second.str();
+}
+
+TEST(HeadlessRunner, AnUnansweredPopupAsksAgainAtTheNextLaunch) {
+    TempDir dir;
+    engine::Debug::SetConsoleEnabled(false);
+    outpost::HeadlessRunner::Options options;
+    options.seconds = 2;
+    options.dataDir = dir.path;
+    options.assetsDir = OUTPOST_SOURCE_DIR "/assets";
+    options.privacyPopup = {platform::PrivacyPopupPolicy::Kind::Never, 0};
+    std::ostringstream first;
+    ASSERT_EQ(outpost::HeadlessRunner(options).Run(first), 0);
+    EXPECT_TRUE(Contains(first.str(), "privacy popup: shown 1, accepted 0")) << first.str();
+    EXPECT_TRUE(Contains(first.str(), "consent: PrivacyPolicy Unknown Analytics Unknown")) << first.str();
+
+    options.privacyPopup = {platform::PrivacyPopupPolicy::Kind::AcceptAfter, 0};
+    std::ostringstream second;
+    ASSERT_EQ(outpost::HeadlessRunner(options).Run(second), 0);
+    EXPECT_TRUE(Contains(second.str(), "privacy popup: shown 1, accepted 1")) << second.str();
+}
+
 }  // namespace

@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-
 namespace Talvik {
 
 /// Makes instances of `Base` by a type name read from configuration. One registry per base type;

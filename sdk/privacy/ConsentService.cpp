@@ -32,13 +32,14 @@ namespace {
 using State = ConsentService::State;
 using ViewInfo = ConsentService::ViewInfo;
 
+// More arguments than the logger's short forms take; the caller's site keeps its log category.
 template <std::size_t N>
-void ErrorFormat(std::string_view format, const LogArg (&args)[N]) {
-    Log::ErrorFormat(format, std::span<const LogArg>(args, N));
+void ErrorFormat(std::string_view format, const LogArg (&args)[N], Log::Site site = Log::Site::current()) {
+    Log::ErrorFormat(format, std::span<const LogArg>(args, N), site);
 }
 template <std::size_t N>
-void InfoFormat(std::string_view format, const LogArg (&args)[N]) {
-    Log::InfoFormat(format, std::span<const LogArg>(args, N));
+void InfoFormat(std::string_view format, const LogArg (&args)[N], Log::Site site = Log::Site::current()) {
+    Log::InfoFormat(format, std::span<const LogArg>(args, N), site);
 }
 
 std::size_t PriorityOf(ConsentType mask) {

@@ -53,7 +53,8 @@ int HeadlessRunner::Run(std::ostream& out) {
     const auto frames = static_cast<std::uint64_t>(std::llround(options_.seconds / kFrameSeconds));
     for (std::uint64_t i = 0; i < frames; ++i) engine.Tick(kFrameSeconds);
     PrintSummary(out, frames);
-    out << "privacy popup: shown " << privacyPopup.timesShown() << ", accepted " << privacyPopup.timesAccepted() << '\n';
+    out << "privacy popup: shown " << privacyPopup.timesShown() << ", accepted " << privacyPopup.timesAccepted()
+        << '\n';
     PrintConsent(out);
     FrameworkStartup::OnApplicationQuit();
     engine.Tick(kFrameSeconds);  // lets the framework's objects go

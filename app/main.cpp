@@ -39,11 +39,12 @@ int main(int argc, char** argv) {
     cli.add_flag("--autowork", options.autowork, "Work every open mission (stands in for the player)");
     cli.add_flag("--verbose", verbose, "Print the engine log");
     std::string privacyPopup = options.privacyPopup.ToString();
-    cli.add_option("--privacy-popup", privacyPopup, "How the privacy popup is answered: accept, accept-after:SECONDS or never")
+    auto popupPolicy = [](std::string& text) {
+        return platform::PrivacyPopupPolicy::Parse(text) ? std::string() : std::string("not a popup policy");
+    };
+    cli.add_option("--privacy-popup", privacyPopup, "How the privacy popup is answered: accept, accept-after:N, never")
         ->capture_default_str()
-        ->check(CLI::Validator(
-            [](std::string& text) { return platform::PrivacyPopupPolicy::Parse(text) ? std::string() : "not a popup policy"; },
-            "POLICY"));
+        ->check(CLI::Validator(popupPolicy, "POLICY"));
     CLI11_PARSE(cli, argc, argv);
 
     engine::Debug::SetConsoleEnabled(verbose);

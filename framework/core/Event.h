@@ -23,7 +23,9 @@ public:
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
 
-    engine::Subscription Subscribe(Handler handler) { return engine::Subscription(list_, list_->Add(std::move(handler))); }
+    engine::Subscription Subscribe(Handler handler) {
+        return engine::Subscription(list_, list_->Add(std::move(handler)));
+    }
 
     void Raise(Args... args) const {
         auto snapshot = list_->Snapshot();

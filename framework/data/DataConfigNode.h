@@ -12,7 +12,9 @@ public:
     static constexpr const char* DefaultKey = "data";
 
     DataConfigNode() : ConfigNode(DefaultKey) {}
-    void Read(const nlohmann::json& values) override { ReadField(values, "defaultLocalContainerKey", defaultLocalContainerKey); }
+    void Read(const nlohmann::json& values) override {
+        ReadField(values, "defaultLocalContainerKey", defaultLocalContainerKey);
+    }
 
     std::string defaultLocalContainerKey = "local";
 };

@@ -9,7 +9,8 @@ namespace {
 
 std::string Cased(std::string_view text, int (*change)(int)) {
     std::string out(text);
-    std::ranges::transform(out, out.begin(), [change](char c) { return static_cast<char>(change(static_cast<unsigned char>(c))); });
+    std::ranges::transform(out, out.begin(),
+                           [change](char c) { return static_cast<char>(change(static_cast<unsigned char>(c))); });
     return out;
 }
 

@@ -15,7 +15,9 @@ PrivacyPopupPlugin::PrivacyPopupPlugin(std::unique_ptr<IPrivacyPopupPresenter> p
         return {};
     });
     statics->Define("ShowTosAndPrivacyPolicyPopup", [this](std::span<const AndroidValue> args) -> AndroidValue {
-        auto text = [&](std::size_t i) { return JavaInstance::Argument<std::string>(args, i, "ShowTosAndPrivacyPolicyPopup"); };
+        auto text = [&](std::size_t i) {
+            return JavaInstance::Argument<std::string>(args, i, "ShowTosAndPrivacyPolicyPopup");
+        };
         Show({text(0), text(1), text(2), text(3), text(4), text(5), text(6), text(7)});
         return {};
     });

@@ -62,15 +62,17 @@ ViewInfo* FindOrCreateEntry(std::vector<ViewInfo>& entries, const std::string& t
 
 void CreateViewsInfos(State& state) {
     const auto& configurations = state.configNode->consentTypeViewConfigurations;
-    for (const auto& configuration : configurations.value_or(std::vector<Configuration::ConsentTypeViewConfiguration>{})) {
+    for (const auto& configuration :
+         configurations.value_or(std::vector<Configuration::ConsentTypeViewConfiguration>{})) {
         if (configuration.consentViewTypeName.empty()) continue;
         ViewInfo* entry = FindOrCreateEntry(state.consentViewsInfo, configuration.consentViewTypeName);
         if (!entry) continue;
         entry->consentTypes |= configuration.consentType;
         state.supportedConsentTypes |= configuration.consentType;
     }
-    std::stable_sort(state.consentViewsInfo.begin(), state.consentViewsInfo.end(),
-                     [](const ViewInfo& a, const ViewInfo& b) { return PriorityOf(a.consentTypes) < PriorityOf(b.consentTypes); });
+    std::stable_sort(
+        state.consentViewsInfo.begin(), state.consentViewsInfo.end(),
+        [](const ViewInfo& a, const ViewInfo& b) { return PriorityOf(a.consentTypes) < PriorityOf(b.consentTypes); });
     const std::string& management = state.configNode->consentManagementViewTypeName;
     if (management.empty()) return;
     auto listed = std::find_if(state.consentViewsInfo.begin(), state.consentViewsInfo.end(),
@@ -84,7 +86,8 @@ void CreateViewsInfos(State& state) {
 }
 
 ConsentStatus StatusOf(const State& state, ConsentType type) {
-    return state.consentStatusController ? state.consentStatusController->GetConsentStatus(type) : ConsentStatus::Unknown;
+    return state.consentStatusController ? state.consentStatusController->GetConsentStatus(type)
+                                         : ConsentStatus::Unknown;
 }
 
 Snapshot TakeSnapshot(const State& state) {
@@ -117,13 +120,15 @@ void LogResult(ConsentType mask, const std::string& viewName, const ConsentViewR
     Log::Info(text);
 }
 
-engine::Task<> ApplyConsentStatusChange(std::shared_ptr<State> state, Snapshot previous, std::vector<ConsentState> current) {
+engine::Task<> ApplyConsentStatusChange(std::shared_ptr<State> state, Snapshot previous,
+                                        std::vector<ConsentState> current) {
     bool changed = false;
     for (const ConsentState& decided : current) {
         auto before = previous.find(decided.consentType);
         const ConsentStatus old = before == previous.end() ? ConsentStatus::Unknown : before->second;
         if (decided.consentStatus == old) continue;
-        const std::string type = ToString(decided.consentType), from = ToString(old), to = ToString(decided.consentStatus);
+        const std::string type = ToString(decided.consentType), from = ToString(old),
+                          to = ToString(decided.consentStatus);
         InfoFormat("{0} {1} consent type '{2}' status changed from '{3}' to '{4}'.",
                    {"ConsentService", "ApplyConsentStatusChange", type, from, to});
         if (state->consentStatusController)
@@ -138,7 +143,8 @@ engine::Task<> ApplyConsentStatusChange(std::shared_ptr<State> state, Snapshot p
     }
 }
 
-engine::Task<ConsentViewResult> ShowView(const ViewInfo& entry, ConsentType requested, std::vector<ConsentState> states) {
+engine::Task<ConsentViewResult> ShowView(const ViewInfo& entry, ConsentType requested,
+                                         std::vector<ConsentState> states) {
     std::unique_ptr<IConsentView> view = NamedFactories<IConsentView>::Create(entry.typeName);
     const ConsentType lacking = view ? entry.consentTypes & ~view->SupportedConsentTypes() : entry.consentTypes;
     if (lacking != ConsentType::None) {
@@ -169,8 +175,10 @@ engine::Task<ConsentViewResult> Ask(std::shared_ptr<State> state, ConsentType co
     for (const ViewInfo& entry : entries) {
         if (!HasAny(entry.consentTypes, consentType)) continue;
         const std::string mask = ToString(entry.consentTypes);
-        InfoFormat("{0} {1} for type {2} using view {3}.", {"ConsentService", "AskForConsentAsync", mask, entry.typeName});
-        ConsentViewResult result = co_await ShowView(entry, consentType, StatesOf(*state, snapshot, entry.consentTypes));
+        InfoFormat("{0} {1} for type {2} using view {3}.",
+                   {"ConsentService", "AskForConsentAsync", mask, entry.typeName});
+        ConsentViewResult result =
+            co_await ShowView(entry, consentType, StatesOf(*state, snapshot, entry.consentTypes));
         LogResult(entry.consentTypes, entry.typeName, result);
         if (!result.Succeeded()) co_return result;  // decisions of earlier views in this request are dropped
         for (const ConsentState& decided : result.ConsentsStates.value_or(std::vector<ConsentState>{}))
@@ -201,10 +209,12 @@ engine::Task<ConsentViewResult> OpenManagement(std::shared_ptr<State> state) {
     if (!state->consentConfigurationView)
         co_return ConsentViewResult(std::string("Configuration consent view is not configured."));
     const Snapshot snapshot = TakeSnapshot(*state);
-    std::unique_ptr<IConsentView> view = NamedFactories<IConsentView>::Create(state->consentConfigurationView->typeName);
+    std::unique_ptr<IConsentView> view =
+        NamedFactories<IConsentView>::Create(state->consentConfigurationView->typeName);
     if (!view) co_return ConsentViewResult(std::string("Configuration consent view is not configured."));
     ConsentViewResult result = co_await view->Show(StatesOf(*state, snapshot, ConsentType::All));
-    if (result.Succeeded()) co_await ApplyConsentStatusChange(state, snapshot, result.ConsentsStates.value_or(std::vector<ConsentState>{}));
+    if (result.Succeeded())
+        co_await ApplyConsentStatusChange(state, snapshot, result.ConsentsStates.value_or(std::vector<ConsentState>{}));
     co_return result;
 }
 
@@ -218,13 +228,16 @@ bool ConsentService::Initialize() {
     PrivacyTypes::RegisterBuiltIns();
     state_->configNode = Core::Config().Get<Configuration::ConsentConfigNode>();
     if (!state_->configNode) {
-        Log::ErrorFormat("'{0}' is not set up. This is required for {1} to work.", "ConsentConfigNode", "ConsentService");
+        Log::ErrorFormat("'{0}' is not set up. This is required for {1} to work.", "ConsentConfigNode",
+                         "ConsentService");
         return true;
     }
     state_->consentStatusController =
         std::make_shared<Data::ConsentStatusController>(state_->configNode->consentStatusDataTypeName);
     state_->controllerChanged = state_->consentStatusController->ConsentStatusChanged().Subscribe(
-        [state = state_.get()](ConsentType type, ConsentStatus status) { state->consentStatusChanged.Raise(type, status); });
+        [state = state_.get()](ConsentType type, ConsentStatus status) {
+            state->consentStatusChanged.Raise(type, status);
+        });
     CreateViewsInfos(*state_);
     automaticRequest_ = AskForConsentAutomatically(state_);
     return true;

@@ -31,9 +31,9 @@ constexpr bool HasAny(ConsentType mask, ConsentType types) { return (mask & type
 constexpr bool HasAll(ConsentType mask, ConsentType types) { return (mask & types) == types; }
 
 /// The single types, in ascending order.
-inline constexpr std::array<ConsentType, 5> kSingleConsentTypes{ConsentType::PrivacyPolicy, ConsentType::Analytics,
-                                                                 ConsentType::Profiling, ConsentType::AdvertisingIdentifier,
-                                                                 ConsentType::Over16YearsOld};
+inline constexpr std::array<ConsentType, 5> kSingleConsentTypes{
+    ConsentType::PrivacyPolicy, ConsentType::Analytics, ConsentType::Profiling, ConsentType::AdvertisingIdentifier,
+    ConsentType::Over16YearsOld};
 
 constexpr bool IsSingle(ConsentType type) {
     for (ConsentType single : kSingleConsentTypes)

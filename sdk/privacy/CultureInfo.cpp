@@ -43,7 +43,8 @@ std::optional<CultureInfo> CultureInfo::Find(std::string_view name) {
 std::string CultureInfo::TwoLetterISOLanguageName() const {
     if (name_.empty()) return "";
     std::string language = name_.substr(0, name_.find('-'));
-    std::ranges::transform(language, language.begin(), [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+    std::ranges::transform(language, language.begin(),
+                           [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
     return language;
 }
 

@@ -10,7 +10,8 @@ namespace Talvik::Privacy {
 namespace {
 
 const std::string& Key() {
-    static const std::string key = Data::ConsentStatusDataUtility::GetConsentStatusPrefKey(ConsentType::AdvertisingIdentifier);
+    static const std::string key =
+        Data::ConsentStatusDataUtility::GetConsentStatusPrefKey(ConsentType::AdvertisingIdentifier);
     return key;
 }
 

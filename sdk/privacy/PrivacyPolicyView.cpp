@@ -64,11 +64,11 @@ void PrivacyPolicyView::CallPopup(const PrivacyPolicyViewConfigNode& node) {
     const auto* localization = Core::GetService<Localization::ILocalizationService>();
     platform::AndroidJavaClass popup(PopupClassName);
     popup.CallStatic("ConfigureTosAndPrivacyPolicyPopup", node.pauseGameWhenDisplayingPopup);
-    popup.CallStatic("ShowTosAndPrivacyPolicyPopup", Localized(localization, node.popupTitle),
-                     Localized(localization, node.popupContent), Localized(localization, node.termsOfServiceButtonLabel),
-                     Localized(localization, node.privacyPolicyButtonLabel),
-                     Localized(localization, node.acknowledgeButtonLabel), links.termsOfService, links.privacyPolicy,
-                     Localized(localization, node.cancelMessage));
+    popup.CallStatic(
+        "ShowTosAndPrivacyPolicyPopup", Localized(localization, node.popupTitle),
+        Localized(localization, node.popupContent), Localized(localization, node.termsOfServiceButtonLabel),
+        Localized(localization, node.privacyPolicyButtonLabel), Localized(localization, node.acknowledgeButtonLabel),
+        links.termsOfService, links.privacyPolicy, Localized(localization, node.cancelMessage));
 }
 
 void PrivacyPolicyView::OnPopupClosed() {

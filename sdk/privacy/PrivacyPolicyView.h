@@ -18,7 +18,8 @@ public:
     static constexpr const char* PopupClassName = "dod.fernhill.privacy.PrivacyPopup";
 
     ConsentType SupportedConsentTypes() const override {
-        return ConsentType::PrivacyPolicy | ConsentType::Analytics | ConsentType::Profiling | ConsentType::Over16YearsOld;
+        return ConsentType::PrivacyPolicy | ConsentType::Analytics | ConsentType::Profiling |
+               ConsentType::Over16YearsOld;
     }
     /// Completes when the user has accepted; at once with an error while this view's popup is up.
     engine::Task<ConsentViewResult> Show(std::vector<ConsentState> consentsStates) override;

@@ -7,7 +7,8 @@ class PrivacyTypes {
 public:
     static constexpr const char* kPrivacyPolicyView = "Talvik.Privacy.PrivacyPolicyView";
     static constexpr const char* kAdvertisingIdentifierConsentView = "Talvik.Privacy.AdvertisingIdentifierConsentView";
-    static constexpr const char* kPreferenceStoreConsentStatusData = "Talvik.Privacy.Data.PreferenceStoreConsentStatusData";
+    static constexpr const char* kPreferenceStoreConsentStatusData =
+        "Talvik.Privacy.Data.PreferenceStoreConsentStatusData";
     static constexpr const char* kDataServiceConsentStatusData = "Talvik.Privacy.Data.DataServiceConsentStatusData";
     static constexpr const char* kPlatformAdvertisingIdentifierStatusData =
         "Talvik.Privacy.PlatformAdvertisingIdentifierStatusData";

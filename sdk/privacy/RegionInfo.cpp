@@ -19,10 +19,12 @@ RegionInfo RegionInfo::CurrentRegion() {
 }
 
 std::optional<RegionInfo> RegionInfo::Find(std::string_view code) {
-    if (code.size() != 2 || !std::ranges::all_of(code, [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }))
+    if (code.size() != 2 ||
+        !std::ranges::all_of(code, [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }))
         return std::nullopt;
     std::string upper(code);
-    std::ranges::transform(upper, upper.begin(), [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); });
+    std::ranges::transform(upper, upper.begin(),
+                           [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); });
     UErrorCode status = U_ZERO_ERROR;
     const icu::Region* region = icu::Region::getInstance(upper.c_str(), status);
     if (U_FAILURE(status) || !region || region->getType() != URGN_TERRITORY) return std::nullopt;

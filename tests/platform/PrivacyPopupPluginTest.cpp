@@ -108,9 +108,9 @@ TEST_P(WebAddress, OnlyHttpAndHttpsWithAHostPass) {
 INSTANTIATE_TEST_SUITE_P(
     SystemBrowser, WebAddress,
     ::testing::Values(AddressCase{"https://example.test/privacy", true}, AddressCase{"HTTP://example.test", true},
-                      AddressCase{"https://user@example.test:8443/a?b#c", true}, AddressCase{"file:///etc/passwd", false},
-                      AddressCase{"javascript:alert(1)", false}, AddressCase{"--help", false},
-                      AddressCase{"https://", false}, AddressCase{"https:///path", false},
+                      AddressCase{"https://user@example.test:8443/a?b#c", true},
+                      AddressCase{"file:///etc/passwd", false}, AddressCase{"javascript:alert(1)", false},
+                      AddressCase{"--help", false}, AddressCase{"https://", false}, AddressCase{"https:///path", false},
                       AddressCase{"https://example.test/a b", false}, AddressCase{"https://example.test/\nx", false},
                       AddressCase{"ftp://example.test", false}, AddressCase{"", false}));
 

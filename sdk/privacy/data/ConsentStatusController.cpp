@@ -29,7 +29,8 @@ ConsentStatusController::ConsentStatusController(const std::string& internalCons
     // The first implementation registered for this platform.
     auto platformStores = NamedFactories<IAdvertisingIdentifierStatusData>::Names();
     if (!platformStores.empty())
-        advertisingIdentifierStatusData = NamedFactories<IAdvertisingIdentifierStatusData>::Create(platformStores.front());
+        advertisingIdentifierStatusData =
+            NamedFactories<IAdvertisingIdentifierStatusData>::Create(platformStores.front());
     if (!advertisingIdentifierStatusData) {
         Log::WarningFormat(
             "{0} could not find implementation of '{1}' for current platform. Status of AdvertisingIdentifier consent "
@@ -48,7 +49,8 @@ engine::Task<> ConsentStatusController::WaitForInitialization() {
 
 ConsentStatus ConsentStatusController::GetConsentStatus(ConsentType consentType) {
     if (consentType == ConsentType::AdvertisingIdentifier)
-        return advertisingIdentifierStatusData ? advertisingIdentifierStatusData->GetConsentStatus() : ConsentStatus::Unknown;
+        return advertisingIdentifierStatusData ? advertisingIdentifierStatusData->GetConsentStatus()
+                                               : ConsentStatus::Unknown;
     return consentStatusData ? consentStatusData->GetConsentStatus(consentType) : ConsentStatus::Unknown;
 }
 

@@ -42,9 +42,10 @@ engine::Task<> DataServiceConsentStatusData::WaitForInitialization() {
         dataContainerInitializationCompletionSource.emplace();
     }
     engine::TaskCompletionSource<> done = *dataContainerInitializationCompletionSource;
-    engine::Subscription subscription = service->ContainerInitialized().Subscribe([done, key](const std::string& loaded) mutable {
-        if (loaded == key) done.TrySetResult();
-    });
+    engine::Subscription subscription =
+        service->ContainerInitialized().Subscribe([done, key](const std::string& loaded) mutable {
+            if (loaded == key) done.TrySetResult();
+        });
     co_await done.task();
 }
 
@@ -58,7 +59,8 @@ ConsentStatus DataServiceConsentStatusData::GetConsentStatus(ConsentType consent
 void DataServiceConsentStatusData::SetConsentStatus(ConsentType consentType, ConsentStatus consentStatus) {
     if (IDataService* service = Validated())
         service->SetValue(service->DefaultLocalContainerKey(),
-                          ConsentStatusDataUtility::GetConsentStatusPrefKey(consentType), static_cast<int>(consentStatus));
+                          ConsentStatusDataUtility::GetConsentStatusPrefKey(consentType),
+                          static_cast<int>(consentStatus));
 }
 
 engine::Task<bool> DataServiceConsentStatusData::SaveConsentStatuses() {

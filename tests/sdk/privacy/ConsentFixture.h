@@ -94,7 +94,9 @@ inline nlohmann::json ConsentNode(const std::vector<ViewConfig>& views, const st
                                   const std::string& management = "") {
     nlohmann::json list = nlohmann::json::array();
     for (const auto& v : views)
-        list.push_back({{"consentType", v.consentType}, {"consentViewTypeName", v.view}, {"askForConsentAutomatically", v.automatic}});
+        list.push_back({{"consentType", v.consentType},
+                        {"consentViewTypeName", v.view},
+                        {"askForConsentAutomatically", v.automatic}});
     return {{"consentTypeViewConfigurations", list},
             {"consentManagementViewTypeName", management},
             {"consentStatusDataTypeName", store}};
@@ -113,7 +115,8 @@ protected:
         engine::AdvertisingIdentifier::Configure({});
         ScriptedView::Shows().clear();
         CountingStore::Saves() = 0;
-        Talvik::NamedFactories<Talvik::Privacy::Data::IConsentStatusData>::Register<CountingStore>(CountingStore::kName);
+        Talvik::NamedFactories<Talvik::Privacy::Data::IConsentStatusData>::Register<CountingStore>(
+            CountingStore::kName);
         Talvik::Privacy::PrivacyTypes::RegisterBuiltIns();
         // The device allows tracking and it is already known, so only the views change statuses.
         engine::Preferences::SetInt("consent_status_AdvertisingIdentifier", 1);

@@ -23,8 +23,9 @@ TEST_F(ConsentServiceTest, StatusOfABitmaskIsUnknownWithAWarningAndASingleTypeRe
     EXPECT_EQ(service.GetConsentStatus(ConsentType::Analytics), ConsentStatus::Granted);
     EXPECT_EQ(service.GetConsentStatus(ConsentType::PrivacyPolicy | ConsentType::Analytics), ConsentStatus::Unknown);
     EXPECT_EQ(service.GetConsentStatus(ConsentType::None), ConsentStatus::Unknown);
-    const std::string warning = "ConsentService GetConsentStatus invalid 'consentType'. GetConsentStatus method does not "
-                                "support 'consentType' parameter in form of bitmask.";
+    const std::string warning =
+        "ConsentService GetConsentStatus invalid 'consentType'. GetConsentStatus method does not "
+        "support 'consentType' parameter in form of bitmask.";
     EXPECT_EQ(std::ranges::count(world.log(), warning), 2);
 }
 
@@ -36,7 +37,8 @@ TEST_F(ConsentServiceTest, AskingForATypeNoViewHandlesFailsAndShowsNothing) {
     EXPECT_EQ(result.Error, "Unable to ask for consent. Unsupported consent type.");
     EXPECT_TRUE(ShownViews().empty());
     EXPECT_TRUE(world.Logged(
-        "ConsentService AskForConsentAsync unable to ask for consent of type 'AdvertisingIdentifier'. Supported consent "
+        "ConsentService AskForConsentAsync unable to ask for consent of type 'AdvertisingIdentifier'. Supported "
+        "consent "
         "types are 'PrivacyPolicy, Analytics'. Configure consent views for missing types in 'ConsentConfigNode'."));
 }
 
@@ -50,7 +52,8 @@ TEST_F(ConsentServiceTest, TwoConfigurationsNamingOneViewShareOneEntryShownWithB
     EXPECT_EQ(ScriptedView::Shows()[0].states,
               (std::vector<ConsentState>{{ConsentType::PrivacyPolicy, ConsentStatus::Unknown},
                                          {ConsentType::Analytics, ConsentStatus::Unknown}}));
-    EXPECT_TRUE(world.Logged("ConsentService AskForConsentAsync for type PrivacyPolicy, Analytics using view Test.Dialog."));
+    EXPECT_TRUE(
+        world.Logged("ConsentService AskForConsentAsync for type PrivacyPolicy, Analytics using view Test.Dialog."));
     EXPECT_EQ(service.GetConsentStatus(ConsentType::PrivacyPolicy), ConsentStatus::Granted);
 }
 
@@ -59,14 +62,17 @@ TEST_F(ConsentServiceTest, DecisionsAreStoredAnnouncedOncePerTypeAndSavedOnce) {
     auto& service = Start(ConsentNode({{kPrivacyPolicy | kAnalytics, "Test.Dialog"}}));
     Await(service.AskForConsentAsync(ConsentType::PrivacyPolicy));
 
-    EXPECT_EQ(changes, (std::vector<std::pair<ConsentType, ConsentStatus>>{
-                           {ConsentType::PrivacyPolicy, ConsentStatus::Granted}, {ConsentType::Analytics, ConsentStatus::Granted}}));
+    EXPECT_EQ(changes,
+              (std::vector<std::pair<ConsentType, ConsentStatus>>{{ConsentType::PrivacyPolicy, ConsentStatus::Granted},
+                                                                  {ConsentType::Analytics, ConsentStatus::Granted}}));
     EXPECT_EQ(CountingStore::Saves(), 1);
     EXPECT_EQ(engine::Preferences::GetInt("consent_status_Analytics"), 1);
-    EXPECT_TRUE(world.Logged(
-        "ConsentService ApplyConsentStatusChange consent type 'Analytics' status changed from 'Unknown' to 'Granted'."));
-    EXPECT_TRUE(world.Logged("ConsentService AskForConsentAsync for type PrivacyPolicy, Analytics using view Test.Dialog. "
-                             "Result is \nPrivacyPolicy : Granted\nAnalytics : Granted"));
+    EXPECT_TRUE(
+        world.Logged("ConsentService ApplyConsentStatusChange consent type 'Analytics' status changed from 'Unknown' "
+                     "to 'Granted'."));
+    EXPECT_TRUE(
+        world.Logged("ConsentService AskForConsentAsync for type PrivacyPolicy, Analytics using view Test.Dialog. "
+                     "Result is \nPrivacyPolicy : Granted\nAnalytics : Granted"));
 }
 
 TEST_F(ConsentServiceTest, AViewAnsweringUnchangedStatusesRaisesNothingAndSavesNothing) {
@@ -105,17 +111,18 @@ TEST_P(ConsentPriority, ViewsAreShownInPriorityOrderWhateverTheConfigurationOrde
 
 INSTANTIATE_TEST_SUITE_P(
     Consent, ConsentPriority,
-    ::testing::Values(
-        PriorityCase{"PolicyListedFirst",
-                     {{kPolicyTypes, "Test.Policy"}, {kAdvertisingIdentifier, "Test.Identifier"}},
-                     {"Test.Policy", "Test.Identifier"}},
-        PriorityCase{"IdentifierListedFirst",
-                     {{kAdvertisingIdentifier, "Test.Identifier"}, {kPolicyTypes, "Test.Policy"}},
-                     {"Test.Policy", "Test.Identifier"}},
-        // Over16YearsOld comes before AdvertisingIdentifier although its bit is higher.
-        PriorityCase{"AgeBeforeIdentifierDespiteItsHigherBit",
-                     {{kAdvertisingIdentifier, "Test.Identifier"}, {16, "Test.Age"}, {kPrivacyPolicy | kAnalytics | 4, "Test.Policy"}},
-                     {"Test.Policy", "Test.Age", "Test.Identifier"}}),
+    ::testing::Values(PriorityCase{"PolicyListedFirst",
+                                   {{kPolicyTypes, "Test.Policy"}, {kAdvertisingIdentifier, "Test.Identifier"}},
+                                   {"Test.Policy", "Test.Identifier"}},
+                      PriorityCase{"IdentifierListedFirst",
+                                   {{kAdvertisingIdentifier, "Test.Identifier"}, {kPolicyTypes, "Test.Policy"}},
+                                   {"Test.Policy", "Test.Identifier"}},
+                      // Over16YearsOld comes before AdvertisingIdentifier although its bit is higher.
+                      PriorityCase{"AgeBeforeIdentifierDespiteItsHigherBit",
+                                   {{kAdvertisingIdentifier, "Test.Identifier"},
+                                    {16, "Test.Age"},
+                                    {kPrivacyPolicy | kAnalytics | 4, "Test.Policy"}},
+                                   {"Test.Policy", "Test.Age", "Test.Identifier"}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(ConsentServiceTest, AViewErrorEndsTheRequestAndDiscardsTheDecisionsOfEarlierViews) {
@@ -125,7 +132,8 @@ TEST_F(ConsentServiceTest, AViewErrorEndsTheRequestAndDiscardsTheDecisionsOfEarl
                                          }});
     auto& service = Start(ConsentNode({{kPrivacyPolicy, "Test.Policy"}, {kAdvertisingIdentifier, "Test.Broken"}}));
 
-    const auto& result = Await(service.AskForConsentAsync(ConsentType::PrivacyPolicy | ConsentType::AdvertisingIdentifier));
+    const auto& result =
+        Await(service.AskForConsentAsync(ConsentType::PrivacyPolicy | ConsentType::AdvertisingIdentifier));
     EXPECT_EQ(result.Error, "user went away");
     EXPECT_EQ(ShownViews(), (std::vector<std::string>{"Test.Policy", "Test.Broken"}));
     EXPECT_EQ(service.GetConsentStatus(ConsentType::PrivacyPolicy), ConsentStatus::Unknown);
@@ -142,8 +150,9 @@ TEST_F(ConsentServiceTest, AViewLackingAConfiguredTypeIsAConfigurationError) {
     const auto& result = Await(service.AskForConsentAsync(ConsentType::PrivacyPolicy));
     EXPECT_EQ(result.Error, "Configuration error. Invalid consent type for view.");
     EXPECT_TRUE(ShownViews().empty());
-    EXPECT_TRUE(world.Logged("ConsentService AskForConsentAsync 'Test.Narrow' does not support consent types 'Analytics'. "
-                             "Asking for consent type 'PrivacyPolicy' failed. Fix configuration in 'ConsentConfigNode'."));
+    EXPECT_TRUE(
+        world.Logged("ConsentService AskForConsentAsync 'Test.Narrow' does not support consent types 'Analytics'. "
+                     "Asking for consent type 'PrivacyPolicy' failed. Fix configuration in 'ConsentConfigNode'."));
 }
 
 TEST_F(ConsentServiceTest, AThrowingViewFailsTheRequestWithItsException) {
@@ -220,7 +229,8 @@ TEST_F(ConsentServiceTest, OnALaterLaunchOnlyViewsOfStillUndecidedTypesAppear) {
 TEST_F(ConsentServiceTest, ConsentManagementShowsAllTypesAndAppliesWhatChanged) {
     ScriptedView::Define("Test.Review", {ConsentType::All, [](std::vector<ConsentState> states) {
                                              for (auto& s : states)
-                                                 if (s.consentType == ConsentType::Profiling) s.consentStatus = ConsentStatus::Denied;
+                                                 if (s.consentType == ConsentType::Profiling)
+                                                     s.consentStatus = ConsentStatus::Denied;
                                              return ConsentViewResult(std::move(states));
                                          }});
     auto& service = Start(ConsentNode({}, CountingStore::kName, "Test.Review"));
@@ -231,7 +241,8 @@ TEST_F(ConsentServiceTest, ConsentManagementShowsAllTypesAndAppliesWhatChanged) 
     ASSERT_TRUE(result.Succeeded());
     ASSERT_EQ(ScriptedView::Shows().size(), 1u);
     EXPECT_EQ(ScriptedView::Shows()[0].states.size(), 5u);
-    EXPECT_EQ(changes, (std::vector<std::pair<ConsentType, ConsentStatus>>{{ConsentType::Profiling, ConsentStatus::Denied}}));
+    EXPECT_EQ(changes,
+              (std::vector<std::pair<ConsentType, ConsentStatus>>{{ConsentType::Profiling, ConsentStatus::Denied}}));
     EXPECT_EQ(CountingStore::Saves(), 1);
 }
 

@@ -27,7 +27,8 @@ class ConsentStorageTest : public ConsentTest {};
 
 TEST_F(ConsentStorageTest, AFreshInstallReadsUnknownForEveryGeneralTypeAndADamagedValueToo) {
     ConsentStatusController controller(PrivacyTypes::kPreferenceStoreConsentStatusData);
-    for (ConsentType type : {ConsentType::PrivacyPolicy, ConsentType::Analytics, ConsentType::Profiling, ConsentType::Over16YearsOld})
+    for (ConsentType type :
+         {ConsentType::PrivacyPolicy, ConsentType::Analytics, ConsentType::Profiling, ConsentType::Over16YearsOld})
         EXPECT_EQ(controller.GetConsentStatus(type), ConsentStatus::Unknown) << ToString(type);
     engine::Preferences::SetInt("consent_status_Profiling", 7);
     EXPECT_EQ(controller.GetConsentStatus(ConsentType::Profiling), ConsentStatus::Unknown);
@@ -47,7 +48,8 @@ TEST_F(ConsentStorageTest, LimitAdTrackingMakesTheIdentifierDeniedOnceWithOneNot
 
     Relaunch(ConsentNode({}));
     world.StepFrames(5);
-    EXPECT_EQ(Talvik::Core::GetService<Talvik::Privacy::IConsentService>()->GetConsentStatus(ConsentType::AdvertisingIdentifier),
+    EXPECT_EQ(Talvik::Core::GetService<Talvik::Privacy::IConsentService>()->GetConsentStatus(
+                  ConsentType::AdvertisingIdentifier),
               ConsentStatus::Denied);
     EXPECT_TRUE(changes.empty());
 }
@@ -121,8 +123,9 @@ TEST_F(ConsentStorageTest, WithoutAnIdentifierImplementationTheIdentifierStaysUn
     ConsentStatusController controller(PrivacyTypes::kPreferenceStoreConsentStatusData);
     world.StepFrames(3);
     EXPECT_EQ(controller.GetConsentStatus(ConsentType::AdvertisingIdentifier), ConsentStatus::Unknown);
-    EXPECT_TRUE(world.Logged("ConsentStatusController could not find implementation of 'IAdvertisingIdentifierStatusData' "
-                             "for current platform. Status of AdvertisingIdentifier consent will stay Unknown."));
+    EXPECT_TRUE(
+        world.Logged("ConsentStatusController could not find implementation of 'IAdvertisingIdentifierStatusData' "
+                     "for current platform. Status of AdvertisingIdentifier consent will stay Unknown."));
 }
 
 class DataServiceStorageTest : public ConsentTest {

@@ -21,14 +21,17 @@ using platform::PrivacyPopupPolicy;
 using Talvik::Privacy::PrivacyPolicyView;
 using Talvik::Privacy::PrivacyTypes;
 
-const nlohmann::json kScreen = {
-    {"termsOfServiceUrl", "https://example.test/terms"},
-    {"privacyPolicyUrl", "https://example.test/privacy"},
-    {"localizedUrls",
-     {{{"isoLanguageCode", "de"}, {"privacyPolicyUrl", "https://example.test/de/datenschutz"}, {"termsOfServiceUrl", "https://example.test/de/agb"}},
-      {{"isoLanguageCode", "fr"}, {"privacyPolicyUrl", "https://example.test/fr/confidentialite"}, {"termsOfServiceUrl", "https://example.test/fr/conditions"}}}},
-    {"popupTitle", "notice.title"},
-    {"pauseGameWhenDisplayingPopup", true}};
+const nlohmann::json kScreen = {{"termsOfServiceUrl", "https://example.test/terms"},
+                                {"privacyPolicyUrl", "https://example.test/privacy"},
+                                {"localizedUrls",
+                                 {{{"isoLanguageCode", "de"},
+                                   {"privacyPolicyUrl", "https://example.test/de/datenschutz"},
+                                   {"termsOfServiceUrl", "https://example.test/de/agb"}},
+                                  {{"isoLanguageCode", "fr"},
+                                   {"privacyPolicyUrl", "https://example.test/fr/confidentialite"},
+                                   {"termsOfServiceUrl", "https://example.test/fr/conditions"}}}},
+                                {"popupTitle", "notice.title"},
+                                {"pauseGameWhenDisplayingPopup", true}};
 
 /// Translates exactly one key.
 class OneTranslation : public Talvik::CoreService, public Talvik::Localization::ILocalizationService {
@@ -166,14 +169,14 @@ TEST_P(LocalisedLinks, ThePopupUsesTheLinksOfTheDeviceLanguage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Privacy, LocalisedLinks,
-    ::testing::Values(
-        LinkCase{"GermanDeviceGermanEntry", "de", kScreen["localizedUrls"], "https://example.test/de/datenschutz",
-                 "https://example.test/de/agb"},
-        LinkCase{"GermanDeviceNoGermanEntry", "de", nlohmann::json::array({kScreen["localizedUrls"][1]}),
-                 "https://example.test/privacy", "https://example.test/terms"},
-        LinkCase{"FrenchDevice", "fr", kScreen["localizedUrls"], "https://example.test/fr/confidentialite",
-                 "https://example.test/fr/conditions"},
-        LinkCase{"NoEntries", "de", nlohmann::json::array(), "https://example.test/privacy", "https://example.test/terms"}),
+    ::testing::Values(LinkCase{"GermanDeviceGermanEntry", "de", kScreen["localizedUrls"],
+                               "https://example.test/de/datenschutz", "https://example.test/de/agb"},
+                      LinkCase{"GermanDeviceNoGermanEntry", "de", nlohmann::json::array({kScreen["localizedUrls"][1]}),
+                               "https://example.test/privacy", "https://example.test/terms"},
+                      LinkCase{"FrenchDevice", "fr", kScreen["localizedUrls"],
+                               "https://example.test/fr/confidentialite", "https://example.test/fr/conditions"},
+                      LinkCase{"NoEntries", "de", nlohmann::json::array(), "https://example.test/privacy",
+                               "https://example.test/terms"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -25,7 +25,8 @@ TEST(ShippedConsentConfiguration, AsksForPolicyAndAnalyticsThroughThePopupWithNa
     ASSERT_TRUE(consent->consentTypeViewConfigurations.has_value());
     ConsentType automatic = ConsentType::None;
     for (const auto& view : *consent->consentTypeViewConfigurations) {
-        EXPECT_TRUE(Talvik::NamedFactories<IConsentView>::Contains(view.consentViewTypeName)) << view.consentViewTypeName;
+        EXPECT_TRUE(Talvik::NamedFactories<IConsentView>::Contains(view.consentViewTypeName))
+            << view.consentViewTypeName;
         if (view.askForConsentAutomatically) automatic |= view.consentType;
     }
     EXPECT_EQ(automatic & (ConsentType::PrivacyPolicy | ConsentType::Analytics),
@@ -54,7 +55,8 @@ TEST(ConsentConfigNode, WithoutAViewListEveryTypeIsEligibleAndDefaultsHold) {
     node.Read({{"consentTypeViewConfigurations",
                 {{{"consentType", 3}, {"consentViewTypeName", "V"}, {"askForConsentAutomatically", true}}}}});
     ASSERT_EQ(node.consentTypeViewConfigurations->size(), 1u);
-    EXPECT_EQ(node.consentTypeViewConfigurations->front().consentType, ConsentType::PrivacyPolicy | ConsentType::Analytics);
+    EXPECT_EQ(node.consentTypeViewConfigurations->front().consentType,
+              ConsentType::PrivacyPolicy | ConsentType::Analytics);
     EXPECT_TRUE(node.consentTypeViewConfigurations->front().askForConsentAutomatically);
 }
 

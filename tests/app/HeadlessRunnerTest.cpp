@@ -40,6 +40,32 @@ std::string RunOnce(const std::filesystem::path& dataDir, double seconds) {
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+TEST(HeadlessRunner, RunsRoundedSecondsTimesSixtyFramesAndSaysSo) {
+    struct Case {
+        double seconds;
+        const char* summary;
+    };
+    const Case cases[] = {
+        {0.31, "0.3 s of game time (19 frames)"},  // 18.6 frames
+        {0.01, "0.0 s of game time (1 frames)"},   // 0.6
+        {0.008, "0.0 s of game time (0 frames)"},  // 0.48
+        {0.0, "0.0 s of game time (0 frames)"},
+        {1.0, "1.0 s of game time (60 frames)"},
+    };
+    engine::Debug::SetConsoleEnabled(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        TempDir dir;
+        outpost::HeadlessRunner::Options options;
+        options.seconds = c.seconds;
+        options.dataDir = dir.path;
+        options.assetsDir = OUTPOST_SOURCE_DIR "/assets";
+        std::ostringstream out;
+        ASSERT_EQ(outpost::HeadlessRunner(options).Run(out), 0);
+        EXPECT_TRUE(Contains(out.str(), std::string("Outpost: ") + c.summary)) << out.str();
+    }
+}
+
 TEST(HeadlessRunner, SecondRunCarriesTheSavedStateOver) {
     TempDir dir;
     const std::string first = RunOnce(dir.path, 30);
@@ -94,32 +120,33 @@ RunResult RunWith(const std::filesystem::path& dataDir, double seconds, bool aut
     return run;
 }
 
-// A copy of the shipped assets whose level folder `spoil` changes.
+// A copy of the shipped assets whose scene folder `spoil` changes.
 std::filesystem::path SpoiledAssets(const std::filesystem::path& under, void (*spoil)(const std::filesystem::path&)) {
     const std::filesystem::path assets = under / "assets";
     std::filesystem::copy(OUTPOST_SOURCE_DIR "/assets", assets, std::filesystem::copy_options::recursive);
-    spoil(assets / "levels");
+    spoil(assets / "scenes");
     return assets;
 }
 
 TEST(HeadlessRunner, ALevelThatCannotLoadFailsWithTheReason) {
     struct Case {
         const char* name;
-        void (*spoil)(const std::filesystem::path& levels);
+        void (*spoil)(const std::filesystem::path& scenes);
         const char* reason;
     };
     const Case cases[] = {
-        {"bad level file", [](const std::filesystem::path& l) { std::ofstream(l / "level1.json") << "{\"scene\":"; },
-         "level1.json is not valid"},
-        {"no level folder", [](const std::filesystem::path& l) { std::filesystem::remove_all(l); }, "No level folder"},
-        {"level under another name",
-         [](const std::filesystem::path& l) {
-             std::ifstream in(l / "level1.json");
-             std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-             text.replace(text.find("\"Level 1\""), 9, "\"Level 9\"");
-             std::ofstream(l / "level1.json") << text;
-         },
+        {"level document cut short", [](const std::filesystem::path& s) { std::ofstream(s / "Level 1.json") << "{\"objects\":"; },
+         "Level 1.json"},
+        {"no level document", [](const std::filesystem::path& s) { std::filesystem::remove(s / "Level 1.json"); },
          "Scene 'Level 1' couldn't be loaded"},
+        {"level with a value of the wrong kind",
+         [](const std::filesystem::path& s) {
+             std::ifstream in(s / "Level 1.json");
+             std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+             text.replace(text.find("\"chunkID\": 0"), 12, "\"chunkID\": \"abc\"");
+             std::ofstream(s / "Level 1.json") << text;
+         },
+         "chunkID: expected"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -71,6 +71,13 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv, std::ostream& 
         ->capture_default_str();
     cli.add_flag("--autowork", line.options.autowork, "Work every open mission (stands in for the player)");
     cli.add_flag("--verbose", line.verbose, "Print the engine log");
+    std::string privacyPopup = line.options.privacyPopup.ToString();
+    auto popupPolicy = [](std::string& text) {
+        return platform::PrivacyPopupPolicy::Parse(text) ? std::string() : std::string("not a popup policy");
+    };
+    cli.add_option("--privacy-popup", privacyPopup, "How the privacy popup is answered: accept, accept-after:N, never")
+        ->capture_default_str()
+        ->check(CLI::Validator(popupPolicy, "POLICY"));
     cli.add_flag("--check-assets", line.checkAssets, "Load every scene and template document, print each error and exit");
     cli.add_option("--screenshot", line.screenshot,
                    "Run --seconds of game time (default 1) in the window, write the frame as PNG and quit; works "
@@ -90,6 +97,8 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv, std::ostream& 
     }
     line.options.dataDir = dataDir;
     line.options.assetsDir = assetsDir;
+    line.options.privacyPopup = *platform::PrivacyPopupPolicy::Parse(privacyPopup);
+    line.privacyPopupGiven = cli.count("--privacy-popup") > 0;
     line.secondsGiven = cli.count("--seconds") > 0;
     return line;
 }

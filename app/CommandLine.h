@@ -21,6 +21,8 @@ struct CommandLine {
     std::string scene;
     /// Window runs only: start with the developer overlay shown.
     bool overlay = false;
+    /// Whether `--privacy-popup` was given (a window run without it shows the dialog).
+    bool privacyPopupGiven = false;
     /// Whether `--seconds` was given (a window run without it plays until closed).
     bool secondsGiven = false;
     /// Set when the process ends without running: 0 after the help, `kExitUsage` for a wrong line.

@@ -22,5 +22,6 @@ int main(int argc, char** argv) {
     window.showOverlay = line.overlay;
     if (!line.scene.empty()) window.firstScene = line.scene;
     window.seed = line.options.seed;
+    if (line.privacyPopupGiven) window.privacyPopup = line.options.privacyPopup;  // else the dialog asks
     return outpost::WindowRunner(window).Run(std::cerr);
 }

@@ -183,7 +183,7 @@ TEST_F(ConfigurationTest, ShippedNodeFilesAreAllPresentAndReadable) {
     Configuration config;
     config.LoadFrom(std::filesystem::path(OUTPOST_SOURCE_DIR) / "assets" / "config");
     for (const char* key : {"servicesFacade", "consent", "core.default_pp_screen", "CrossPromo", "CrossPromo.Plover",
-                            "CoreAssets", "logger"})
+                            "CoreAssets", "logger", "data"})
         EXPECT_TRUE(config.Has(key)) << key;
     auto* facade = config.Get<Talvik::ServicesFacadeConfigNode>();
     ASSERT_NE(facade, nullptr);

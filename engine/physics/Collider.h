@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/Component.h"
+#include "engine/Vector3.h"
+
+namespace engine {
+
+class Rigidbody;
+struct ColliderState;
+
+/// A shape of its object in the physics world, present while the component is enabled and its
+/// object active. A solid collider blocks and reports `OnCollisionEnter`; a trigger only reports
+/// `OnTriggerEnter`/`OnTriggerExit`, on the components of both objects. Overlaps are reported when
+/// at least one side has a rigidbody or a character controller: two colliders without either
+/// never meet. Leaving the world (switched off, deactivated, destroyed) ends its overlaps at once,
+/// with their exits.
+class Collider : public Component {
+public:
+    Collider();
+    ~Collider() override;
+
+    bool isTrigger() const { return isTrigger_; }
+    void SetIsTrigger(bool trigger);
+    /// Offset of the shape from the object's origin, in the object's frame (scaled with it).
+    Vector3 center() const { return center_; }
+    void SetCenter(Vector3 center);
+    /// The enabled rigidbody on the same object whose shape this is or which this one rides with.
+    Rigidbody* attachedRigidbody() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+protected:
+    /// Size or shape data changed: the world remakes the shape before it is next used.
+    void ShapeChanged();
+
+private:
+    friend class PhysicsWorld;
+
+    std::unique_ptr<ColliderState> state_;  // set while in the world
+    bool isTrigger_ = false;
+    Vector3 center_;
+};
+
+}  // namespace engine

@@ -160,6 +160,7 @@ PhysicsWorld::Sweep PhysicsWorld::SweepShape(const btConvexShape& shape, const C
     result.hit = true;
     result.distance = static_cast<float>(sweep.m_closestHitFraction) * distance;
     result.normal = FromBt(sweep.m_hitNormalWorld.normalized());
+    result.point = FromBt(sweep.m_hitPointWorld);
     return result;
 }
 

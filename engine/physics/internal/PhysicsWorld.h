@@ -58,12 +58,16 @@ public:
         bool hit = false;
         float distance = 0;
         Vector3 normal;
+        Vector3 point;
     };
     /// How far `shape` can travel from `from` along the unit `direction` within `distance`,
     /// against solid colliders that meet `self`'s layer; contacts it is moving away from are
     /// ignored, so a shape resting against a wall can leave it.
     Sweep SweepShape(const btConvexShape& shape, const Collider& self, Vector3 from, Vector3 direction,
                      float distance) const;
+
+    /// The solid face straight below `from` within `distance`, as `self` meets it.
+    Sweep GroundBelow(const Collider& self, Vector3 from, float distance) const;
 
     std::optional<RaycastHit> Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
                                       TriggerQuery triggers) const;

@@ -4,6 +4,10 @@
 #include <filesystem>
 #include <iosfwd>
 
+namespace engine {
+class Engine;
+}
+
 namespace outpost {
 
 /// Runs the game without a window on the manual clock at 60 frames per second and reports the
@@ -19,10 +23,15 @@ public:
     };
 
     explicit HeadlessRunner(Options options) : options_(std::move(options)) {}
-    /// Returns the process exit code.
+    /// Returns the process exit code (`ExitCode`). The summary goes to `out`; what the player
+    /// must know (refusals, warnings and errors of the run) goes to `err`.
+    int Run(std::ostream& out, std::ostream& err);
     int Run(std::ostream& out);
 
 private:
+    int RunClaimed(const std::filesystem::path& dataDir, std::ostream& out, std::ostream& err);
+    std::uint64_t RunFrames(engine::Engine& engine) const;
+    static bool LevelLoaded();
     void PrintSummary(std::ostream& out, std::uint64_t frames) const;
 
     Options options_;

@@ -1,13 +1,27 @@
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <string>
 
+#include "app/ExitCode.h"
 #include "app/HeadlessRunner.h"
 #include "engine/Debug.h"
 
 namespace {
+
+// One simulated year: more is a typing slip, not a run anyone waits for.
+constexpr double kMaxSeconds = 365.0 * 24 * 60 * 60;
+
+constexpr const char* kExitCodes =
+    "Exit codes:\n"
+    "  0  the run ended and everything was saved\n"
+    "  1  no level could be loaded, or the saved game could not be opened or written\n"
+    "  2  the command line is wrong, or the data directory cannot be used\n"
+    "  3  another Outpost is using the data directory";
 
 std::filesystem::path DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "outpost";
@@ -22,6 +36,20 @@ std::filesystem::path DefaultAssetsDir(const char* argv0) {
     return std::filesystem::path(argv0).parent_path() / "assets";
 }
 
+// Finite, from 0 to the maximum; nan and inf would run forever.
+CLI::Validator SecondsOfGameTime() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            double value = -1;
+            const char* end = text.data() + text.size();
+            const auto [stop, error] = std::from_chars(text.data(), end, value);
+            if (error == std::errc() && stop == end && std::isfinite(value) && value >= 0 && value <= kMaxSeconds) return {};
+            return "expected a number of seconds from 0 to " + std::to_string(static_cast<long>(kMaxSeconds)) +
+                   " (one year), not \"" + text + "\"";
+        },
+        "SECONDS");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -32,17 +60,29 @@ int main(int argc, char** argv) {
     std::string dataDir = DefaultDataDir().string();
     std::string assetsDir = DefaultAssetsDir(argv[0]).string();
     cli.add_flag("--headless", headless, "Run without a window on the manual clock");
-    cli.add_option("--seconds", options.seconds, "Seconds of game time to run")->check(CLI::NonNegativeNumber);
-    cli.add_option("--data-dir", dataDir, "Folder of the saved game")->capture_default_str();
-    cli.add_option("--assets", assetsDir, "Folder of the game's assets")->check(CLI::ExistingDirectory);
-    cli.add_option("--seed", options.seed, "Seed of the random source");
+    cli.add_option("--seconds", options.seconds, "Seconds of game time to run, from 0 to 31536000 (one year)")
+        ->check(SecondsOfGameTime())
+        ->capture_default_str();
+    cli.add_option("--data-dir", dataDir, "Folder of the saved game; one Outpost at a time may use it")
+        ->capture_default_str();
+    cli.add_option("--assets", assetsDir, "Folder of the game's assets (levels/, config/)")
+        ->check(CLI::ExistingDirectory)
+        ->capture_default_str();
+    cli.add_option("--seed", options.seed, "Seed of the random source (0 to 4294967295): a seed replays the same game")
+        ->capture_default_str();
     cli.add_flag("--autowork", options.autowork, "Work every open mission (stands in for the player)");
     cli.add_flag("--verbose", verbose, "Print the engine log");
-    CLI11_PARSE(cli, argc, argv);
+    cli.footer(kExitCodes);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int shown = cli.exit(e);  // prints help, or the error and a hint
+        return shown == 0 ? outpost::kExitOk : outpost::kExitUsage;
+    }
 
     engine::Debug::SetConsoleEnabled(verbose);
     if (!headless) std::cerr << "outpost: the window is not available in this build; running headless\n";
     options.dataDir = dataDir;
     options.assetsDir = assetsDir;
-    return outpost::HeadlessRunner(options).Run(std::cout);
+    return outpost::HeadlessRunner(options).Run(std::cout, std::cerr);
 }

@@ -6,9 +6,11 @@ if(OUTPOST_WERROR)
   target_compile_options(outpost_options INTERFACE -Werror)
 endif()
 if(OUTPOST_SANITIZE)
+  # float-cast-overflow is not part of "undefined": it catches a number too large for its int.
   target_compile_options(outpost_options INTERFACE
-    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  target_link_options(outpost_options INTERFACE -fsanitize=address,undefined)
+    -fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined,float-cast-overflow)
+  target_link_options(outpost_options INTERFACE -fsanitize=address,undefined,float-cast-overflow)
 endif()
 if(OUTPOST_TSAN)
   target_compile_options(outpost_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/Object.h"
@@ -17,7 +18,8 @@ class GameObject;
 class Transform;
 
 /// Behaviour attached to a game object. The engine calls the hooks in the frame order written in
-/// `Engine::Tick`; overriding a per-frame hook is what puts a component on that hook's list.
+/// `Engine::Tick`; overriding a per-frame hook is what puts a component on that hook's list
+/// (decided from the type when it is added, see `ComponentHooks`).
 class Component : public Object {
 public:
     Component() = default;
@@ -50,9 +52,9 @@ public:
 
     virtual void Awake() {}
     virtual void Start() {}
-    virtual void Update() { overrides_ &= ~kUpdate; }
-    virtual void LateUpdate() { overrides_ &= ~kLateUpdate; }
-    virtual void FixedUpdate() { overrides_ &= ~kFixedUpdate; }
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void FixedUpdate() {}
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
@@ -65,6 +67,8 @@ private:
     friend class Engine;
     friend class GameObject;
     friend class RoutineState;
+    template <class T>
+    friend constexpr unsigned ComponentHooks();
 
     static constexpr unsigned kUpdate = 1, kLateUpdate = 2, kFixedUpdate = 4;
 
@@ -78,11 +82,43 @@ private:
     bool startQueued_ = false;
     bool destroyed_ = false;
     bool destroyRequested_ = false;
-    unsigned overrides_ = kUpdate | kLateUpdate | kFixedUpdate;
+    unsigned overrides_ = 0;
+    int executionOrder_ = 0;
     int listSlot_[3] = {-1, -1, -1};
     std::vector<std::shared_ptr<RoutineState>> routines_;
     std::map<std::string, MessageHandler, std::less<>> messageHandlers_;
 };
+
+namespace detail {
+// A hook `T` cannot name from outside is declared by it or by a base below Component: its own.
+template <class T>
+constexpr bool OverridesUpdate() {
+    if constexpr (requires { &T::Update; }) return !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+    return true;
+}
+template <class T>
+constexpr bool OverridesLateUpdate() {
+    if constexpr (requires { &T::LateUpdate; })
+        return !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+    return true;
+}
+template <class T>
+constexpr bool OverridesFixedUpdate() {
+    if constexpr (requires { &T::FixedUpdate; })
+        return !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+    return true;
+}
+}  // namespace detail
+
+/// The per-frame hooks `T` (or a base between it and Component) overrides; only those put it on
+/// the engine's lists, so a component without `Update` costs nothing per frame.
+template <class T>
+constexpr unsigned ComponentHooks() {
+    static_assert(std::is_base_of_v<Component, T>);
+    return (detail::OverridesUpdate<T>() ? Component::kUpdate : 0u) |
+           (detail::OverridesLateUpdate<T>() ? Component::kLateUpdate : 0u) |
+           (detail::OverridesFixedUpdate<T>() ? Component::kFixedUpdate : 0u);
+}
 
 }  // namespace engine
 

@@ -67,9 +67,9 @@ void Engine::Tick(double dt) {
 
     RunFixedSteps();
     RunStarts();
-    RunList(kUpdateList, &Component::Update, Component::kUpdate);
+    RunList(kUpdateList, &Component::Update);
     routines_.RunFrameWaits();
-    RunList(kLateList, &Component::LateUpdate, Component::kLateUpdate);
+    RunList(kLateList, &Component::LateUpdate);
     routines_.RunEndOfFrameWaits();
     DrainPosted();
     RunDestructions();
@@ -83,7 +83,7 @@ void Engine::RunFixedSteps() {
     // A small tolerance keeps 60 fps frames from drifting across the 50 Hz step boundary.
     while (time_.fixedAccumulator + 1e-9 >= time_.fixedDeltaTime) {
         time_.fixedAccumulator -= time_.fixedDeltaTime;
-        RunList(kFixedList, &Component::FixedUpdate, Component::kFixedUpdate);
+        RunList(kFixedList, &Component::FixedUpdate);
         if (fixedHooks_.subscriberCount() > 0) fixedHooks_.Raise(time_.fixedDeltaTime);  // skips a shared_ptr copy
         routines_.RunFixedStepWaits();
     }
@@ -93,6 +93,7 @@ void Engine::RunStarts() {
     while (!startQueue_.empty()) {
         auto batch = std::move(startQueue_);
         startQueue_.clear();
+        SortByExecutionOrder(batch);
         for (auto& handle : batch) {
             Component* c = handle.get();
             if (!c) continue;
@@ -105,20 +106,13 @@ void Engine::RunStarts() {
     }
 }
 
-void Engine::RunList(ListKind kind, void (Component::*hook)(), unsigned bit) {
+void Engine::RunList(ListKind kind, void (Component::*hook)()) {
     ComponentList& list = lists_[kind];
+    Compact(kind);
     list.iterating = true;
     const std::size_t n = list.items.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = list.items[i];
-        if (!c) continue;
-        (c->*hook)();
-        // The base hook clears its bit: a component that does not override it leaves the list.
-        if (!(c->overrides_ & bit) && list.items[i] == c) {
-            list.items[i] = nullptr;
-            c->listSlot_[kind] = -1;
-            ++list.holes;
-        }
+        if (Component* c = list.items[i]) (c->*hook)();
     }
     list.iterating = false;
     Compact(kind);
@@ -128,8 +122,12 @@ void Engine::AddToLists(Component& c) {
     const unsigned bits[3] = {Component::kUpdate, Component::kLateUpdate, Component::kFixedUpdate};
     for (int k = 0; k < 3; ++k) {
         if (!(c.overrides_ & bits[k]) || c.listSlot_[k] >= 0) continue;
-        c.listSlot_[k] = static_cast<int>(lists_[k].items.size());
-        lists_[k].items.push_back(&c);
+        ComponentList& list = lists_[k];
+        // Appending keeps the list in execution order unless a later order sits at the end.
+        if (!list.items.empty() && list.lastOrder > c.executionOrder_) list.unsorted = true;
+        list.lastOrder = c.executionOrder_;
+        c.listSlot_[k] = static_cast<int>(list.items.size());
+        list.items.push_back(&c);
     }
 }
 
@@ -148,15 +146,20 @@ void Engine::RemoveFromLists(Component& c) {
 
 void Engine::Compact(ListKind kind) {
     ComponentList& list = lists_[kind];
-    if (list.holes == 0 || list.iterating) return;
-    std::size_t out = 0;
-    for (Component* c : list.items) {
-        if (!c) continue;
-        c->listSlot_[kind] = static_cast<int>(out);
-        list.items[out++] = c;
+    if ((list.holes == 0 && !list.unsorted) || list.iterating) return;
+    std::erase(list.items, nullptr);
+    if (list.unsorted) {
+        std::ranges::stable_sort(list.items, {}, [](const Component* c) { return c->executionOrder_; });
+        list.unsorted = false;
+        if (!list.items.empty()) list.lastOrder = list.items.back()->executionOrder_;
     }
-    list.items.resize(out);
+    for (std::size_t i = 0; i < list.items.size(); ++i) list.items[i]->listSlot_[kind] = static_cast<int>(i);
     list.holes = 0;
+}
+
+void Engine::SortByExecutionOrder(std::vector<Handle<Component>>& batch) {
+    // Stable: equal orders keep the order in which the components were made.
+    std::ranges::stable_sort(batch, {}, [](const Handle<Component>& h) { return h ? h->executionOrder_ : 0; });
 }
 
 void Engine::Refresh(Component& c) {
@@ -198,6 +201,7 @@ void Engine::EndConstruction() {
     while (!constructionQueue_.empty()) {
         auto batch = std::move(constructionQueue_);
         constructionQueue_.clear();
+        SortByExecutionOrder(batch);
         for (auto& handle : batch) {
             if (Component* c = handle.get()) Refresh(*c);
         }
@@ -329,6 +333,8 @@ void Engine::SetApplicationPaused(bool paused) {
             }, false);
         }
     }
+    // After the components had their say: the system may end a paused application unasked.
+    if (paused && preferences_) preferences_->Save();
 }
 
 Subscription Engine::AddFixedStepHook(std::function<void(double)> hook) {

@@ -101,15 +101,18 @@ private:
         std::vector<Component*> items;
         std::size_t holes = 0;
         bool iterating = false;
+        bool unsorted = false;  // an entry was appended behind one of a later execution order
+        int lastOrder = 0;      // execution order of the entry appended last
     };
     enum ListKind { kUpdateList = 0, kLateList = 1, kFixedList = 2 };
 
     void RunFixedSteps();
     void RunStarts();
-    void RunList(ListKind kind, void (Component::*hook)(), unsigned bit);
+    void RunList(ListKind kind, void (Component::*hook)());
     void AddToLists(Component& c);
     void RemoveFromLists(Component& c);
     void Compact(ListKind kind);
+    static void SortByExecutionOrder(std::vector<Handle<Component>>& batch);
     void DrainPosted();
     void RunDestructions();
     void EndConstruction();

@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "engine/documents/ComponentRegistry.h"
 
 namespace engine {
 
@@ -69,9 +70,13 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
     return out;
 }
 
-Component& GameObject::Attach(std::unique_ptr<Component> component) {
+Component& GameObject::AddComponent(const TypeDescription& type) { return Attach(type.Create(), type.hooks()); }
+
+Component& GameObject::Attach(std::unique_ptr<Component> component, unsigned hooks) {
     Component& ref = *component;
     ref.gameObject_ = this;
+    ref.overrides_ = hooks;
+    ref.executionOrder_ = ComponentRegistry::Global().ExecutionOrder(typeid(ref));
     components_.push_back(std::move(component));
     Engine::Current()->Refresh(ref);
     return ref;

@@ -15,6 +15,9 @@ namespace engine {
 
 class Component;
 class Scene;
+class TypeDescription;
+template <class T>
+constexpr unsigned ComponentHooks();
 
 /// A named node of the scene: transform, children, components and the active flag.
 /// The scene owns root objects, a parent owns its children, an object owns its components.
@@ -61,6 +64,8 @@ public:
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    /// Adds a component of a registered type (as documents do); `type` must describe a component.
+    Component& AddComponent(const TypeDescription& type);
 
     /// Calls `fn(object)` for this object and every descendant, parents first.
     template <class F>
@@ -72,7 +77,7 @@ private:
     friend class Scene;
     friend void DontDestroyOnLoad(GameObject& object);
 
-    Component& Attach(std::unique_ptr<Component> component);
+    Component& Attach(std::unique_ptr<Component> component, unsigned hooks);
     void RefreshHierarchyActive();
     void SetParentInternal(GameObject* parent);
     std::unique_ptr<GameObject> TakeChild(const GameObject& child);
@@ -104,7 +109,7 @@ void DontDestroyOnLoad(GameObject& object);
 template <class T, class... Args>
 T& GameObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
-    return static_cast<T&>(Attach(std::make_unique<T>(std::forward<Args>(args)...)));
+    return static_cast<T&>(Attach(std::make_unique<T>(std::forward<Args>(args)...), ComponentHooks<T>()));
 }
 
 template <class T>

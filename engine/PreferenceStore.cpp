@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/Debug.h"
+#include "engine/PreferenceStoreCheck.h"
 #include "engine/Preferences.h"
 
 namespace engine {
@@ -32,6 +33,13 @@ std::string Quoted(std::string_view text) {
 
 void LogOpenFailure(const std::filesystem::path& file, std::string_view reason) {
     Debug::LogError("Preferences: cannot open " + Quoted(file.string()) + ": " + std::string(reason));
+}
+
+void LogKeptAside(const std::filesystem::path& file, const std::filesystem::path& kept, std::string_view reason) {
+    Debug::LogError("Preferences: the saved game " + Quoted(file.string()) + " cannot be used (" + std::string(reason) +
+                    "). It was kept as " + Quoted(kept.string()) +
+                    " and a new, empty save was started. To go back to the old one, quit and rename it to " +
+                    Quoted(file.filename().string()) + ".");
 }
 
 int BindText(sqlite3_stmt* statement, int index, std::string_view text) {
@@ -92,13 +100,7 @@ void PreferenceStore::ResetStatement::operator()(sqlite3_stmt* statement) const 
     sqlite3_clear_bindings(statement);
 }
 
-std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::path& file) {
-    std::error_code error;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
-    if (error) {
-        LogOpenFailure(file, "cannot create its folder: " + error.message());
-        return nullptr;
-    }
+PreferenceStore::Database PreferenceStore::OpenDatabase(const std::filesystem::path& file) {
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                              nullptr);
@@ -107,8 +109,35 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::pa
         LogOpenFailure(file, raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
         return nullptr;
     }
-    if (!Configure(db.get(), file)) return nullptr;
+    return db;
+}
+
+std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::path& file) {
+    std::error_code error;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
+    if (error) {
+        LogOpenFailure(file, "cannot create its folder: " + error.message());
+        return nullptr;
+    }
+    const PreferenceStoreCheck::Verdict verdict = PreferenceStoreCheck::Check(file);
+    if (verdict.outcome == PreferenceStoreCheck::Outcome::Failed) {
+        LogOpenFailure(file, verdict.reason);
+        return nullptr;
+    }
+    std::filesystem::path kept;
+    if (verdict.outcome == PreferenceStoreCheck::Outcome::Bad) {
+        std::string moveError;
+        kept = PreferenceStoreCheck::MoveAside(file, moveError);
+        if (kept.empty()) {
+            LogOpenFailure(file, verdict.reason + ", and " + moveError);
+            return nullptr;
+        }
+        LogKeptAside(file, kept, verdict.reason);
+    }
+    Database db = OpenDatabase(file);
+    if (!db || !Configure(db.get(), file)) return nullptr;
     std::unique_ptr<PreferenceStore> store(new PreferenceStore(file, std::move(db)));
+    store->keptFile_ = std::move(kept);
     if (!store->Prepare()) return nullptr;
     return store;
 }
@@ -126,9 +155,13 @@ bool PreferenceStore::Prepare() {
         "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value");
     select_ = Compile("SELECT value FROM preferences WHERE key = ?1 AND type = ?2");
     exists_ = Compile("SELECT 1 FROM preferences WHERE key = ?1");
+    // "WHERE true" tells the parser that ON CONFLICT is not a join constraint.
+    copy_ = Compile(
+        "INSERT INTO preferences (key, type, value) SELECT ?2, type, value FROM preferences WHERE key = ?1 AND true "
+        "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value");
     delete_ = Compile("DELETE FROM preferences WHERE key = ?1");
     deleteAll_ = Compile("DELETE FROM preferences");
-    return upsert_ && select_ && exists_ && delete_ && deleteAll_;
+    return upsert_ && select_ && exists_ && copy_ && delete_ && deleteAll_;
 }
 
 PreferenceStore::Statement PreferenceStore::Compile(const char* sql) {
@@ -152,8 +185,16 @@ void PreferenceStore::SetString(std::string_view key, std::string_view value) {
 }
 
 int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {
+    return TryGetInt(key).value_or(defaultValue);
+}
+
+std::optional<int> PreferenceStore::TryGetInt(std::string_view key) const {
     Cursor row = Find(key, Type::Int);
-    return row ? sqlite3_column_int(row.get(), 0) : defaultValue;
+    // A file edited by hand may hold any 64-bit number, or text, under an int key.
+    if (!row || sqlite3_column_type(row.get(), 0) != SQLITE_INTEGER) return std::nullopt;
+    const sqlite3_int64 value = sqlite3_column_int64(row.get(), 0);
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) return std::nullopt;
+    return static_cast<int>(value);
 }
 
 float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const {
@@ -180,19 +221,38 @@ bool PreferenceStore::HasKey(std::string_view key) const {
     return rc == SQLITE_ROW;
 }
 
+bool PreferenceStore::CopyKey(std::string_view from, std::string_view to) {
+    Cursor cursor(copy_.get());
+    int rc = BindText(cursor.get(), 1, from);
+    if (rc == SQLITE_OK) rc = BindText(cursor.get(), 2, to);
+    if (Step(cursor, rc) != SQLITE_DONE) {
+        WriteFailed("copy " + Quoted(from) + " to " + Quoted(to));
+        return false;
+    }
+    return sqlite3_changes(db_.get()) > 0;
+}
+
 void PreferenceStore::DeleteKey(std::string_view key) {
     Cursor cursor(delete_.get());
-    if (int rc = Step(cursor, BindText(cursor.get(), 1, key)); rc != SQLITE_DONE) LogFailure("delete", key);
+    if (int rc = Step(cursor, BindText(cursor.get(), 1, key)); rc != SQLITE_DONE) WriteFailed("delete " + Quoted(key));
 }
 
 void PreferenceStore::DeleteAll() {
     Cursor cursor(deleteAll_.get());
-    if (Step(cursor, SQLITE_OK) != SQLITE_DONE) LogFailure("delete every key");
+    if (Step(cursor, SQLITE_OK) != SQLITE_DONE) WriteFailed("delete every key");
 }
 
 void PreferenceStore::Save() {
-    if (sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) != SQLITE_OK) {
-        LogFailure("save");
+    // With synchronous=NORMAL a checkpoint flushes the journal first and the main file after it.
+    int logFrames = 0;
+    int copiedFrames = 0;
+    int rc = sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &copiedFrames);
+    if (rc != SQLITE_OK) {
+        LogFailure("flush the saved game to disk");
+    } else if (copiedFrames < logFrames) {
+        Debug::LogWarning("Preferences: " + Quoted(file_.string()) + " was only partly flushed to disk (" +
+                          std::to_string(copiedFrames) + " of " + std::to_string(logFrames) +
+                          " journal pages); another program is reading it");
     }
 }
 
@@ -202,7 +262,7 @@ void PreferenceStore::Upsert(std::string_view key, Type type, BindValue bindValu
     int rc = BindText(cursor.get(), 1, key);
     if (rc == SQLITE_OK) rc = sqlite3_bind_int(cursor.get(), 2, static_cast<int>(type));
     if (rc == SQLITE_OK) rc = bindValue(cursor.get());
-    if (Step(cursor, rc) != SQLITE_DONE) LogFailure("set", key);
+    if (Step(cursor, rc) != SQLITE_DONE) WriteFailed("save " + Quoted(key));
 }
 
 PreferenceStore::Cursor PreferenceStore::Find(std::string_view key, Type type) const {
@@ -225,6 +285,14 @@ void PreferenceStore::LogFailure(std::string_view action, std::string_view key) 
 
 void PreferenceStore::LogFailure(std::string_view action) const {
     Debug::LogError("Preferences: could not " + std::string(action) + ": " + sqlite3_errmsg(db_.get()));
+}
+
+void PreferenceStore::WriteFailed(std::string_view action) {
+    // A store that cannot be written fails every change; one line says so, the count says how much.
+    if (failedWrites_++ > 0) return;
+    Debug::LogError("Preferences: could not " + std::string(action) + " in " + Quoted(file_.string()) + ": " +
+                    sqlite3_errmsg(db_.get()) +
+                    ". Progress from now on may not be kept; make the file and its folder writable and start again.");
 }
 
 }  // namespace engine

@@ -55,7 +55,16 @@ std::string Preferences::GetString(std::string_view key, std::string_view defaul
     return current != nullptr ? current->GetString(key, defaultValue) : std::string(defaultValue);
 }
 
+std::optional<int> Preferences::TryGetInt(std::string_view key) {
+    return current != nullptr ? current->TryGetInt(key) : std::nullopt;
+}
+
 bool Preferences::HasKey(std::string_view key) { return current != nullptr && current->HasKey(key); }
+
+bool Preferences::CopyKey(std::string_view from, std::string_view to) {
+    auto* store = StoreForChange("CopyKey");
+    return store != nullptr && store->CopyKey(from, to);
+}
 
 void Preferences::DeleteKey(std::string_view key) {
     if (auto* store = StoreForChange("DeleteKey")) store->DeleteKey(key);

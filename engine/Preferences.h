@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,8 +26,12 @@ public:
     static int GetInt(std::string_view key, int defaultValue = 0);
     static float GetFloat(std::string_view key, float defaultValue = 0.0f);
     static std::string GetString(std::string_view key, std::string_view defaultValue = "");
+    /// Nothing when the key is absent, holds another type or a number outside the int range.
+    static std::optional<int> TryGetInt(std::string_view key);
 
     static bool HasKey(std::string_view key);
+    /// Copies the value of `from`, whatever its type, to `to`; false when `from` is absent.
+    static bool CopyKey(std::string_view from, std::string_view to);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
     static void Save();

@@ -1,5 +1,6 @@
 #include "game/state/LevelController.h"
 
+#include <cstdint>
 #include <typeinfo>
 
 #include "engine/FindObjects.h"
@@ -15,8 +16,16 @@ namespace outpost {
 namespace {
 bool IsPurchase(const MissionController& mission) { return typeid(mission) == typeid(PurchaseMissionController); }
 
+// In 64 bits: a stamp near the int range would overflow the difference. A stamp from the future
+// (a clock set back, an edited save) or from before 2021 counts as made just now.
+std::int64_t SecondsSince(std::int32_t timeStamp) {
+    const std::int64_t now = Epoch::Current();
+    if (timeStamp < 0 || timeStamp > now) return 0;
+    return now - timeStamp;
+}
+
 float Remaining(float replayTime, std::int32_t timeStamp) {
-    return replayTime - static_cast<float>(Epoch::Current() - timeStamp);
+    return replayTime - static_cast<float>(SecondsSince(timeStamp));
 }
 }  // namespace
 

@@ -33,10 +33,11 @@ void LevelLoader::Start() {
     }
 
     auto& scenes = engine::SceneManager::Current();
-    if (!scenes.HasScene(currentLevelName)) {
-        // A level name from an older version must not leave the player stuck in the loader.
-        engine::Debug::LogError("LevelLoader: no level named \"" + currentLevelName + "\", loading \"" +
-                                kDefaultLevel + "\"");
+    if (!IsLevelScene(scenes, currentLevelName)) {
+        // A level name from an older version, or the loader itself, must not leave the player
+        // stuck in the loader.
+        engine::Debug::LogWarning("LevelLoader: the saved level \"" + currentLevelName + "\" is not a level, loading \"" +
+                                  kDefaultLevel + "\"");
         currentLevelName = kDefaultLevel;
     }
     sceneLoaded_ = scenes.sceneLoaded().Subscribe(
@@ -44,8 +45,12 @@ void LevelLoader::Start() {
     scenes.LoadScene(currentLevelName);
 }
 
+bool LevelLoader::IsLevelScene(const engine::SceneManager& scenes, std::string_view name) {
+    return name != kLoaderScene && scenes.HasScene(name);
+}
+
 void LevelLoader::OnSceneLoaded(engine::Scene& scene, engine::LoadSceneMode) {
-    if (scene.name() == "Loader") return;
+    if (scene.name() == kLoaderScene) return;
     Nym::NymSDK::StartNymSDK();
     Preferences::SetString("CurrentLevel", scene.name());
     engine::Debug::Log("loaded: " + scene.name());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/Component.h"
 #include "engine/SceneManager.h"
@@ -12,6 +13,10 @@ namespace outpost {
 class LevelLoader : public engine::Component {
 public:
     static constexpr const char* kDefaultLevel = "Level 1";
+    static constexpr const char* kLoaderScene = "Loader";
+
+    /// Whether `name` is a scene the player can be in: a registered scene other than the loader.
+    static bool IsLevelScene(const engine::SceneManager& scenes, std::string_view name);
 
     bool gameInitialized = false;
     std::string currentLevelName;

@@ -1,6 +1,7 @@
 #include "game/state/SaveData.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/Debug.h"
 #include "engine/Preferences.h"
@@ -9,30 +10,46 @@ namespace outpost {
 
 using engine::Preferences;
 
+void SaveData::KeepUnreadable(const std::string& what, const std::string& key, const std::string& reason) {
+    // Keep the player's value, in its own type, before the next write replaces it.
+    const std::string copyKey = key + "_unreadable";
+    if (!Preferences::HasKey(copyKey)) Preferences::CopyKey(key, copyKey);
+    engine::Debug::LogError("SaveData: the " + what + " \"" + key + "\" cannot be read (" + reason +
+                            "); starting it afresh, the original is kept under \"" + copyKey + "\"");
+}
+
 template <class T>
 std::optional<T> SaveData::LoadRecord(const std::string& key) {
     if (!Preferences::HasKey(key)) return std::nullopt;
-    std::string text = Preferences::GetString(key);
+    // A value of another type reads as empty text, which no record is.
+    const std::string text = Preferences::GetString(key);
+    if (text.empty()) {
+        KeepUnreadable("record", key, "it holds no record text");
+        return std::nullopt;
+    }
     try {
         return DeserializeRecord<T>(text);
     } catch (const nlohmann::json::exception& e) {
-        // Keep the player's text before the next write replaces it.
-        const std::string copyKey = key + "_unreadable";
-        if (!Preferences::HasKey(copyKey)) Preferences::SetString(copyKey, text);
-        engine::Debug::LogError("SaveData: the record \"" + key + "\" cannot be read (" + e.what() +
-                                "); starting it empty, its text is kept under \"" + copyKey + "\"");
+        KeepUnreadable("record", key, e.what());
         return std::nullopt;
     }
 }
 
+int SaveData::LoadInt(const std::string& key) {
+    if (!Preferences::HasKey(key)) {
+        Preferences::SetInt(key, 0);
+        return 0;
+    }
+    if (auto value = Preferences::TryGetInt(key)) return *value;
+    KeepUnreadable("value", key, "it is not a whole number from " + std::to_string(std::numeric_limits<int>::min()) + " to " +
+                            std::to_string(std::numeric_limits<int>::max()));
+    Preferences::SetInt(key, 0);
+    return 0;
+}
+
 void SaveData::LoadAllData() {
     AllMissions = LoadRecord<MissionsData>("MissionsData").value_or(MissionsData{});
-    if (Preferences::HasKey("PlayerRank")) {
-        playerRank = Preferences::GetInt("PlayerRank");
-    } else {
-        playerRank = 0;
-        Preferences::SetInt("PlayerRank", 0);
-    }
+    playerRank = LoadInt("PlayerRank");
     int rows = static_cast<int>(playerDamageModifierPerRank.data.size());
     if (rows > 0 && (playerRank < 0 || playerRank >= rows)) {
         // Every reader indexes the rank table with it; a shorter table must not crash the game.

@@ -42,9 +42,15 @@ public:
     /// One rank up, written at once.
     void UpdatePlayerRank();
 
+    /// The int under `key`. An absent one is written as 0; one that holds no int (text, a number
+    /// beyond the int range) is reported, kept aside like an unreadable record and read as 0.
+    static int LoadInt(const std::string& key);
+
 private:
     template <class T>
     std::optional<T> LoadRecord(const std::string& key);
+    /// Copies the stored value under `<key>_unreadable` unless an earlier copy is there.
+    static void KeepUnreadable(const std::string& what, const std::string& key, const std::string& reason);
 };
 
 }  // namespace outpost

@@ -40,24 +40,11 @@ bool SaveSystem::KnownCurrency(CurrencyTypes type) {
 void SaveSystem::Awake() {
     LoadCurrency(CurrencyTypes::MONEY);
     LoadCurrency(CurrencyTypes::WORKER_UNITS);
-    if (Preferences::HasKey(kTotalWorkUnitsKey)) {
-        totalWorkUnits = Preferences::GetInt(kTotalWorkUnitsKey);
-    } else {
-        Preferences::SetInt(kTotalWorkUnitsKey, 0);
-        totalWorkUnits = 0;
-    }
+    totalWorkUnits = SaveData::LoadInt(kTotalWorkUnitsKey);
     if (saveData) saveData->LoadAllData();
 }
 
-void SaveSystem::LoadCurrency(CurrencyTypes type) {
-    const std::string key = CurrencyKey(type);
-    if (Preferences::HasKey(key)) {
-        currencies[type] = Preferences::GetInt(key);
-    } else {
-        Preferences::SetInt(key, 0);
-        currencies[type] = 0;
-    }
-}
+void SaveSystem::LoadCurrency(CurrencyTypes type) { currencies[type] = SaveData::LoadInt(CurrencyKey(type)); }
 
 int SaveSystem::GetCurrencyAmount(CurrencyTypes type) const {
     auto it = currencies.find(type);

@@ -1,12 +1,19 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 
 #include "app/HeadlessRunner.h"
 #include "engine/Debug.h"
+#include "game/state/Epoch.h"
+#include "tests/support/Unprivileged.h"
 
 namespace {
 
@@ -62,6 +69,153 @@ TEST(HeadlessRunner, WithoutWorkNothingIsPaid) {
     ASSERT_EQ(outpost::HeadlessRunner(options).Run(out), 0);
     EXPECT_TRUE(Contains(out.str(), "balances: MONEY 0, WORKER_UNITS 0, Total_WORKER_UNITS 0")) << out.str();
     EXPECT_TRUE(Contains(out.str(), "#1 Target range: open")) << out.str();
+}
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+RunResult RunWith(const std::filesystem::path& dataDir, double seconds, bool autowork,
+            const std::filesystem::path& assets = OUTPOST_SOURCE_DIR "/assets") {
+    engine::Debug::SetConsoleEnabled(false);
+    outpost::HeadlessRunner::Options options;
+    options.seconds = seconds;
+    options.dataDir = dataDir;
+    options.assetsDir = assets;
+    options.autowork = autowork;
+    std::ostringstream out;
+    std::ostringstream err;
+    RunResult run;
+    run.exitCode = outpost::HeadlessRunner(options).Run(out, err);
+    run.out = out.str();
+    run.err = err.str();
+    return run;
+}
+
+// A copy of the shipped assets whose level folder `spoil` changes.
+std::filesystem::path SpoiledAssets(const std::filesystem::path& under, void (*spoil)(const std::filesystem::path&)) {
+    const std::filesystem::path assets = under / "assets";
+    std::filesystem::copy(OUTPOST_SOURCE_DIR "/assets", assets, std::filesystem::copy_options::recursive);
+    spoil(assets / "levels");
+    return assets;
+}
+
+TEST(HeadlessRunner, ALevelThatCannotLoadFailsWithTheReason) {
+    struct Case {
+        const char* name;
+        void (*spoil)(const std::filesystem::path& levels);
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"bad level file", [](const std::filesystem::path& l) { std::ofstream(l / "level1.json") << "{\"scene\":"; },
+         "level1.json is not valid"},
+        {"no level folder", [](const std::filesystem::path& l) { std::filesystem::remove_all(l); }, "No level folder"},
+        {"level under another name",
+         [](const std::filesystem::path& l) {
+             std::ifstream in(l / "level1.json");
+             std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+             text.replace(text.find("\"Level 1\""), 9, "\"Level 9\"");
+             std::ofstream(l / "level1.json") << text;
+         },
+         "Scene 'Level 1' couldn't be loaded"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const RunResult run = RunWith(dir.path / "save", 60, false, SpoiledAssets(dir.path, c.spoil));
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_THAT(run.err, ::testing::HasSubstr(c.reason));
+        EXPECT_THAT(run.err, ::testing::HasSubstr("outpost: error: no level could be loaded, the game is still in \"Loader\""));
+        // It stops as soon as it is clear, rather than idling in the loader for the whole run.
+        EXPECT_THAT(run.out, ::testing::HasSubstr("(2 frames) in \"Loader\"")) << run.out;
+    }
+}
+
+TEST(HeadlessRunner, ABadStoreIsKeptAsideAndTheGameStartsOnANewOne) {
+    TempDir dir;
+    const std::string garbage(8192, 'g');
+    std::ofstream(dir.path / "preferences.sqlite3") << garbage;
+    const RunResult first = RunWith(dir.path, 30, true);
+    EXPECT_EQ(first.exitCode, 0) << first.err;
+    const std::regex kept("kept as '([^']*)' and a new, empty save was started");
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(first.err, match, kept)) << first.err;
+    std::ifstream keptFile(match[1].str());
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(keptFile)), std::istreambuf_iterator<char>()), garbage);
+    EXPECT_TRUE(Contains(first.out, "Total_WORKER_UNITS 34")) << first.out;
+
+    const RunResult second = RunWith(dir.path, 1, false);
+    EXPECT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_TRUE(Contains(second.out, "design events: AppLaunch")) << second.out;
+    EXPECT_TRUE(Contains(second.out, "saved balances: MONEY 0, WORKER_UNITS 34, Total_WORKER_UNITS 34")) << second.out;
+    EXPECT_EQ(second.err, "");
+}
+
+// Root may write any file, so the game runs as a user the read-only store keeps out.
+TEST(HeadlessRunner, AStoreThatCannotBeWrittenRunsAndSaysWhatWasNotSaved) {
+    TempDir dir;
+    ASSERT_EQ(RunWith(dir.path, 0.1, false).exitCode, 0);
+    std::filesystem::permissions(dir.path, std::filesystem::perms::all);
+    std::filesystem::permissions(dir.path / "preferences.sqlite3", std::filesystem::perms::owner_read |
+                                                                     std::filesystem::perms::others_read);
+    const std::string report = outpost::testing::RunUnprivileged([&] {
+        const RunResult run = RunWith(dir.path, 30, true);
+        return std::to_string(run.exitCode) + "\n" + run.out + "---\n" + run.err;
+    });
+    EXPECT_THAT(report, ::testing::StartsWith("1\n"));
+    EXPECT_THAT(report, ::testing::HasSubstr("balances: MONEY 0, WORKER_UNITS 34, Total_WORKER_UNITS 34\n"
+                                             "saved balances: MONEY 0, WORKER_UNITS 0, Total_WORKER_UNITS 0\n"));
+    EXPECT_THAT(report, ::testing::ContainsRegex("not saved: [0-9]+ changes could not be written to '"));
+    const std::string err = report.substr(report.find("---\n"));
+    EXPECT_THAT(err, ::testing::HasSubstr("Preferences: could not save 'CurrentLevel' in '" +
+                                          (dir.path / "preferences.sqlite3").string() +
+                                          "': attempt to write a readonly database"));
+    EXPECT_EQ(err.find("could not save"), err.rfind("could not save")) << "only the first failure is printed";
+    EXPECT_THAT(err, ::testing::ContainsRegex("changes were not saved to '.*'; this session's progress is not kept"));
+}
+
+std::string UtcText(long long stamp) {
+    const auto seconds = static_cast<std::time_t>(outpost::Epoch::kOriginUnixSeconds) + static_cast<std::time_t>(stamp);
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &utc);
+    return text;
+}
+
+TEST(HeadlessRunner, TheSummaryGivesStampsAsUtcTimesAndTheSavedBalances) {
+    TempDir dir;
+    const RunResult run = RunWith(dir.path, 30, true);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(Contains(run.out, "missions (stamps count seconds from 2021-01-01 00:00:00 UTC):")) << run.out;
+    EXPECT_TRUE(Contains(run.out, "saved balances: MONEY 0, WORKER_UNITS 34, Total_WORKER_UNITS 34")) << run.out;
+    const std::regex stamp(R"(#1 Target range: closed, saved completed \(stamp (\d+) = ([0-9-]+ [0-9:]+) UTC\))");
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(run.out, match, stamp)) << run.out;
+    EXPECT_EQ(match[2].str(), UtcText(std::stoll(match[1].str())));
+}
+
+TEST(HeadlessRunner, AtQuitEverythingIsInTheMainFile) {
+    TempDir dir;
+    ASSERT_EQ(RunWith(dir.path, 30, true).exitCode, 0);
+    const auto wal = dir.path / "preferences.sqlite3-wal";
+    EXPECT_TRUE(!std::filesystem::exists(wal) || std::filesystem::file_size(wal) == 0);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(("file:" + (dir.path / "preferences.sqlite3").string() + "?immutable=1").c_str(), &db,
+                              SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr),
+              SQLITE_OK);
+    int units = -1;
+    sqlite3_exec(
+        db, "SELECT value FROM preferences WHERE key = 'WORKER_UNITS'",
+        [](void* out, int, char** values, char**) {
+            *static_cast<int*>(out) = std::atoi(values[0]);
+            return 0;
+        },
+        &units, nullptr);
+    sqlite3_close(db);
+    EXPECT_EQ(units, 34);
 }
 
 }  // namespace

@@ -12,13 +12,18 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/Debug.h"
+#include "engine/Engine.h"
+#include "engine/ManualClock.h"
 #include "engine/Preferences.h"
+#include "tests/support/Unprivileged.h"
 
 namespace engine {
 namespace {
@@ -79,6 +84,10 @@ protected:
     std::unique_ptr<PreferenceStore> Reopen(std::unique_ptr<PreferenceStore>& store) {
         store.reset();
         return Open();
+    }
+    static std::unique_ptr<PreferenceStore> Reopen(std::unique_ptr<PreferenceStore>& store, const fs::path& file) {
+        store.reset();
+        return PreferenceStore::Open(file);
     }
 
     TemporaryDirectory dir_;
@@ -265,35 +274,206 @@ TEST_F(PreferenceStoreTest, CreatesMissingFolders) {
     EXPECT_TRUE(fs::is_regular_file(file));
 }
 
-TEST_F(PreferenceStoreTest, UnopenableFileLogsAndYieldsNull) {
+TEST_F(PreferenceStoreTest, AFolderPathThroughAFileLogsAndYieldsNull) {
+    std::ofstream(File()) << "blocker";
+    const fs::path target = File() / "preferences.sqlite3";
+    ErrorLog log;
+    EXPECT_EQ(PreferenceStore::Open(target), nullptr);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_THAT(log.lines()[0], HasSubstr(target.string()));
+}
+
+std::string ReadBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
+
+void Execute(const fs::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+// A store with enough rows to span many pages, closed again.
+void FillStore(const fs::path& file) {
+    auto store = PreferenceStore::Open(file);
+    ASSERT_NE(store, nullptr);
+    for (int i = 0; i < 400; ++i) store->SetString("key " + std::to_string(i), std::string(100, 'v'));
+}
+
+struct BadStoreCase {
+    const char* name;
+    void (*make)(const fs::path& file);
+    const char* reason;  // part of the logged problem
+};
+
+const BadStoreCase kBadStores[] = {
+    {"text file", [](const fs::path& f) { WriteBytes(f, std::string(4096, 't')); }, "not a database"},
+    {"first bytes overwritten",
+     [](const fs::path& f) {
+         FillStore(f);
+         std::string bytes = ReadBytes(f);
+         bytes.replace(0, 100, std::string(100, '\xff'));
+         WriteBytes(f, bytes);
+     },
+     "not a database"},
+    {"truncated to half",
+     [](const fs::path& f) {
+         FillStore(f);
+         fs::resize_file(f, fs::file_size(f) / 2);
+     },
+     "malformed"},
+    {"a folder in its place", [](const fs::path& f) { fs::create_directories(f / "inside"); }, "not a file"},
+    {"other columns", [](const fs::path& f) { Execute(f, "CREATE TABLE preferences (key TEXT PRIMARY KEY, value)"); },
+     "another layout"},
+    {"integer keys",
+     [](const fs::path& f) {
+         Execute(f, "CREATE TABLE preferences (key INTEGER PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)");
+     },
+     "another layout"},
+    {"no primary key",
+     [](const fs::path& f) { Execute(f, "CREATE TABLE preferences (key TEXT NOT NULL, type INTEGER NOT NULL, value)"); },
+     "another layout"},
+    {"text values",
+     [](const fs::path& f) {
+         Execute(f, "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value TEXT)");
+     },
+     "another layout"},
+    {"a view",
+     [](const fs::path& f) {
+         Execute(f, "CREATE TABLE t (k, ty, v); CREATE VIEW preferences AS SELECT k AS key, ty AS type, v AS value FROM t");
+     },
+     "is a view"},
+};
+
+// The old file, with its journal, is set aside under a time-stamped name; the new store works and
+// the log says what was wrong and where the old file went.
+TEST_F(PreferenceStoreTest, ABadFileIsKeptAsideWithItsJournalAndAFreshStoreStarts) {
+    for (const BadStoreCase& c : kBadStores) {
+        SCOPED_TRACE(c.name);
+        TemporaryDirectory dir;
+        const fs::path file = dir.path() / "preferences.sqlite3";
+        c.make(file);
+        const bool isFile = fs::is_regular_file(file);
+        const std::string bytes = isFile ? ReadBytes(file) : "";
+        if (isFile) {
+            WriteBytes(fs::path(file.string() + "-wal"), "old journal");
+            WriteBytes(fs::path(file.string() + "-shm"), "old index");
+        }
+        ErrorLog log;
+        auto store = PreferenceStore::Open(file);
+        ASSERT_NE(store, nullptr);
+
+        const fs::path kept = store->KeptFile();
+        EXPECT_THAT(kept.filename().string(), ::testing::MatchesRegex(R"(preferences\.sqlite3\.unreadable-[0-9]{8}T[0-9]{6}Z)"));
+        EXPECT_EQ(kept.parent_path(), file.parent_path());
+        if (isFile) {
+            EXPECT_EQ(ReadBytes(kept), bytes);
+            EXPECT_EQ(ReadBytes(kept.string() + "-wal"), "old journal");
+            EXPECT_EQ(ReadBytes(kept.string() + "-shm"), "old index");
+        } else {
+            EXPECT_TRUE(fs::is_directory(kept / "inside"));
+        }
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_THAT(log.lines()[0], HasSubstr("'" + file.string() + "'"));
+        EXPECT_THAT(log.lines()[0], HasSubstr("'" + kept.string() + "'"));
+        EXPECT_THAT(log.lines()[0], HasSubstr(c.reason));
+
+        store->SetInt("fresh", 1);
+        store = Reopen(store, file);
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(store->GetInt("fresh"), 1);
+        EXPECT_TRUE(store->KeptFile().empty());
+        EXPECT_EQ(log.lines().size(), 1u);
+    }
+}
+
+TEST_F(PreferenceStoreTest, ASecondBadFileIsKeptBesideTheFirst) {
+    std::vector<fs::path> kept;
+    for (int i = 0; i < 2; ++i) {
+        WriteBytes(File(), "broken " + std::to_string(i) + std::string(4096, 'x'));
+        ErrorLog log;
+        auto store = Open();
+        ASSERT_NE(store, nullptr);
+        kept.push_back(store->KeptFile());
+    }
+    EXPECT_NE(kept[0], kept[1]);
+    EXPECT_THAT(ReadBytes(kept[0]), ::testing::StartsWith("broken 0"));
+    EXPECT_THAT(ReadBytes(kept[1]), ::testing::StartsWith("broken 1"));
+}
+
+TEST_F(PreferenceStoreTest, AnEmptyFileAndTheSameLayoutWithRowIdsAreUsedAsTheyAre) {
     struct Case {
         const char* name;
-        void (*prepare)(const fs::path& file);
-        fs::path (*target)(const fs::path& file);
+        void (*make)(const fs::path& file);
     };
-    auto same = [](const fs::path& file) { return file; };
     const Case cases[] = {
-        {"directory where the file should be", [](const fs::path& file) { fs::create_directories(file); }, same},
-        {"folder path runs through a file", [](const fs::path& file) { std::ofstream(file) << "blocker"; },
-         [](const fs::path& file) { return file / "preferences.sqlite3"; }},
-        {"file is not a database",
-         [](const fs::path& file) {
-             std::ofstream out(file);
-             for (int i = 0; i < 200; ++i) out << "this is not a database\n";
-         },
-         same},
+        {"empty file", [](const fs::path& f) { WriteBytes(f, ""); }},
+        {"row ids and lower-case types",
+         [](const fs::path& f) {
+             Execute(f,
+                     "CREATE TABLE preferences (key text PRIMARY KEY NOT NULL, type integer NOT NULL, value);"
+                     "INSERT INTO preferences VALUES ('kept', 1, 5)");
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TemporaryDirectory dir;
-        fs::path file = dir.path() / "preferences.sqlite3";
-        c.prepare(file);
-        fs::path target = c.target(file);
+        const fs::path file = dir.path() / "preferences.sqlite3";
+        c.make(file);
         ErrorLog log;
-        EXPECT_EQ(PreferenceStore::Open(target), nullptr);
-        ASSERT_EQ(log.lines().size(), 1u);
-        EXPECT_THAT(log.lines()[0], HasSubstr(target.string()));
+        auto store = PreferenceStore::Open(file);
+        ASSERT_NE(store, nullptr);
+        EXPECT_TRUE(store->KeptFile().empty());
+        store->SetInt("new", 2);
+        EXPECT_EQ(store->GetInt("new"), 2);
+        EXPECT_EQ(store->GetInt("kept", 5), 5);
+        EXPECT_THAT(log.lines(), ::testing::IsEmpty());
     }
+}
+
+TEST_F(PreferenceStoreTest, TryGetIntAnswersOnlyForAnIntInRange) {
+    auto store = Open();
+    ASSERT_NE(store, nullptr);
+    store->SetInt("int", -7);
+    store->SetString("text", "12");
+    store->SetFloat("float", 3.0f);
+    store.reset();
+    Execute(File(),
+            "INSERT INTO preferences VALUES ('wide', 1, 4294967296), ('narrow', 1, -2147483649), "
+            "('tagged text', 1, '12'), ('tagged real', 1, 1.5), ('top', 1, 2147483647)");
+    store = Open();
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->TryGetInt("int"), -7);
+    EXPECT_EQ(store->TryGetInt("top"), std::numeric_limits<int>::max());
+    for (const char* key : {"absent", "text", "float", "wide", "narrow", "tagged text", "tagged real"}) {
+        EXPECT_EQ(store->TryGetInt(key), std::nullopt) << key;
+        EXPECT_EQ(store->GetInt(key, 99), 99) << key;
+    }
+}
+
+TEST_F(PreferenceStoreTest, CopyKeyKeepsTheTypeAndValue) {
+    auto store = Open();
+    ASSERT_NE(store, nullptr);
+    store->SetInt("i", 4);
+    store->SetFloat("f", 0.25f);
+    store->SetString("s", "text");
+    store->SetString("taken", "old");
+    EXPECT_TRUE(store->CopyKey("i", "i copy"));
+    EXPECT_TRUE(store->CopyKey("f", "f copy"));
+    EXPECT_TRUE(store->CopyKey("s", "taken"));
+    EXPECT_FALSE(store->CopyKey("absent", "absent copy"));
+    store = Reopen(store);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->TryGetInt("i copy"), 4);
+    EXPECT_EQ(store->GetFloat("f copy"), 0.25f);
+    EXPECT_EQ(store->GetString("taken"), "text");
+    EXPECT_EQ(store->GetString("s"), "text");
+    EXPECT_FALSE(store->HasKey("absent copy"));
+    EXPECT_EQ(store->FailedWrites(), 0u);
 }
 
 TEST_F(PreferenceStoreTest, DatabaseErrorsAreLoggedWithKeyAndReason) {
@@ -347,6 +527,65 @@ TEST_F(PreferenceStoreTest, EverySetSurvivesTheProcessBeingKilled) {
         ASSERT_EQ(store->GetFloat("float/" + n, -1.0f), static_cast<float>(i) + 0.25f);
         ASSERT_EQ(store->GetString("string/" + n), "value " + n);
     }
+}
+
+std::string Lines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& line : lines) text += line + "\n";
+    return text;
+}
+
+// Root may write any file, so the child drops to a user the read-only file keeps out.
+TEST_F(PreferenceStoreTest, AStoreThatCannotBeWrittenCountsEveryLostChangeAndLogsTheFirst) {
+    {
+        auto store = Open();
+        ASSERT_NE(store, nullptr);
+        store->SetInt("kept", 1);
+    }
+    fs::permissions(dir_.path(), fs::perms::all);
+    fs::permissions(File(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const std::string report = outpost::testing::RunUnprivileged([this] {
+        ErrorLog log;
+        auto store = PreferenceStore::Open(File());
+        if (!store) return "no store: " + Lines(log.lines());
+        store->SetInt("a", 1);
+        store->SetString("b", "x");
+        store->DeleteKey("kept");
+        store->DeleteAll();
+        return "failed " + std::to_string(store->FailedWrites()) + ", kept " + std::to_string(store->GetInt("kept", -1)) +
+               ", errors " + std::to_string(log.lines().size()) + ": " + Lines(log.lines());
+    });
+    EXPECT_THAT(report, ::testing::StartsWith("failed 4, kept 1, errors 1: Preferences: could not save 'a' in '" +
+                                              File().string() + "': attempt to write a readonly database"));
+}
+
+// Only the main file is copied: what the journal holds and the main file lacks is missing there.
+std::unique_ptr<PreferenceStore> OpenCopyOfMainFile(const fs::path& file, const fs::path& folder) {
+    const fs::path copy = folder / "copy.sqlite3";
+    fs::copy_file(file, copy, fs::copy_options::overwrite_existing);
+    return PreferenceStore::Open(copy);
+}
+
+TEST_F(PreferenceStoreTest, SaveAndPausingTheApplicationFlushEverythingIntoTheMainFile) {
+    TemporaryDirectory copies;
+    auto store = Open();
+    ASSERT_NE(store, nullptr);
+    for (int i = 0; i < 50; ++i) store->SetInt("saved " + std::to_string(i), i);
+    store->Save();
+    auto copy = OpenCopyOfMainFile(File(), copies.path());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetInt("saved 49", -1), 49);
+    store.reset();
+
+    EngineOptions options;
+    options.clock = std::make_unique<ManualClock>(0.0);
+    options.preferencesFile = File();
+    Engine engine(std::move(options));
+    Preferences::SetInt("before pause", 7);
+    engine.SetApplicationPaused(true);
+    copy = OpenCopyOfMainFile(File(), copies.path());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetInt("before pause", -1), 7);
 }
 
 class PreferencesFacadeTest : public PreferenceStoreTest {

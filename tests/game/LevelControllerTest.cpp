@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Preferences.h"
@@ -130,6 +133,29 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) {
         return std::string(std::get<0>(p.param).name) + (std::get<1>(p.param) ? "ControllerFirst" : "ChunkFirst");
     });
+
+// Stamps no clock of this game could have made (an edited save, a clock set wrong) replay as if
+// the mission had been completed just now: the whole replay time, never at once or never.
+TEST(StampRestore, AStampBefore2021OrFromTheFutureCountsAsNow) {
+    constexpr std::int32_t kHourAhead = 3600;
+    for (const auto& [name, stamp] : std::vector<std::pair<const char*, std::int64_t>>{
+             {"lowest int", std::numeric_limits<std::int32_t>::min()},
+             {"one second before 2021", -1},
+             {"an hour ahead", kHourAhead},
+             {"highest int", std::numeric_limits<std::int32_t>::max()}}) {
+        SCOPED_TRACE(name);
+        TestWorld world;
+        const auto stored = static_cast<std::int32_t>(stamp == kHourAhead ? outpost::Epoch::Current() + kHourAhead : stamp);
+        Level level(world, {MissionData{1, 0, stored, true, false}}, true,
+                    [](Level& l, engine::GameObject& chunk) { l.Add(chunk, 60); });
+        MissionController& m = *level.missions[0];
+        EXPECT_FALSE(m.MissionEnabled());
+        world.StepSeconds(59.9);
+        EXPECT_FALSE(m.MissionEnabled());
+        world.StepSeconds(0.1);
+        EXPECT_TRUE(m.MissionEnabled());
+    }
+}
 
 TEST(PurchaseRestore, HalfPaidPurchaseShowsWhatWasPaidIn) {
     TestWorld world;

@@ -62,11 +62,18 @@ TEST_F(LoaderTest, LaterLaunchesReportAppLaunchAndReturnToTheLastLevel) {
     EXPECT_EQ(Preferences::GetString("CurrentLevel"), "Level 2");
 }
 
-TEST_F(LoaderTest, AnUnknownStoredLevelFallsBackToLevel1) {
-    Preferences::SetInt("LevelNumber", 1);
-    Preferences::SetString("CurrentLevel", "Level 99");
-    Launch();
-    EXPECT_EQ(world->engine().scenes().GetActiveScene().name(), "Level 1");
+TEST_F(LoaderTest, AStoredNameThatIsNoLevelFallsBackToLevel1WithAWarning) {
+    // The loader itself is a registered scene: loading it again would leave the player in it.
+    for (const char* stored : {"Level 99", "Loader", ""}) {
+        SCOPED_TRACE(stored);
+        Preferences::SetInt("LevelNumber", 1);
+        Preferences::SetString("CurrentLevel", stored);
+        Relaunch();
+        EXPECT_EQ(world->engine().scenes().GetActiveScene().name(), "Level 1");
+        EXPECT_EQ(Preferences::GetString("CurrentLevel"), "Level 1");
+        EXPECT_TRUE(world->Logged(std::string("LevelLoader: the saved level \"") + stored +
+                                  "\" is not a level, loading \"Level 1\""));
+    }
 }
 
 TEST_F(LoaderTest, TheSdkStartsOnceOnTheFirstLevelAndSurvivesLoads) {

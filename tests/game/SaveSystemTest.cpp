@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
@@ -227,6 +229,111 @@ TEST(SaveSystemRestart, AnUnreadableRecordStartsEmptyAndItsTextIsKept) {
     world.Restart();
     GameScene again(world);
     EXPECT_EQ(Preferences::GetString("MissionsData_unreadable"), "{\"missionData\":[{\"missionID\":");
+}
+
+struct UnreadableCase {
+    const char* name;
+    std::string text;
+};
+
+void PrintTo(const UnreadableCase& c, std::ostream* os) { *os << c.name; }
+
+std::string Nested(int depth) { return std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']'); }
+
+class UnreadableMissions : public ::testing::TestWithParam<UnreadableCase> {};
+
+// Valid JSON that is no such record, and numbers an int member cannot hold, are as unreadable as
+// broken text: the list starts empty and the text is kept.
+TEST_P(UnreadableMissions, StartEmptyAndKeepTheText) {
+    TestWorld world;
+    Preferences::SetString("MissionsData", GetParam().text);
+    GameScene game(world);
+    EXPECT_TRUE(game.data->AllMissions.missionData.empty());
+    EXPECT_EQ(Preferences::GetString("MissionsData_unreadable"), GetParam().text);
+    int errors = 0;
+    for (auto& line : world.log()) errors += line.rfind("SaveData: the record \"MissionsData\" cannot be read", 0) == 0;
+    EXPECT_EQ(errors, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UnreadableMissions,
+    ::testing::Values(UnreadableCase{"Null", "null"}, UnreadableCase{"Array", "[1,2,3]"},
+                      UnreadableCase{"Number", "42"}, UnreadableCase{"DeeplyNested", Nested(100000)},
+                      UnreadableCase{"ElementNotAnObject", R"({"missionData":[1,2]})"},
+                      UnreadableCase{"HugeDouble", R"({"missionData":[{"missionID":1e300}]})"},
+                      UnreadableCase{"BeyondInt", R"({"missionData":[{"timeStamp":2147483648}]})"},
+                      UnreadableCase{"BelowInt", R"({"missionData":[{"missionProgress":-2147483649}]})"},
+                      UnreadableCase{"BeyondInt64", R"({"missionData":[{"missionID":18446744073709551615}]})"},
+                      UnreadableCase{"Fraction", R"({"missionData":[{"missionID":2.5}]})"},
+                      UnreadableCase{"BoolForInt", R"({"missionData":[{"missionID":true}]})"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(SaveSystemRestart, AWholeNumberWrittenAsADoubleStillReads) {
+    TestWorld world;
+    Preferences::SetString("MissionsData", R"({"missionData":[{"missionID":3.0,"timeStamp":-2147483648}]})");
+    GameScene game(world);
+    ASSERT_EQ(game.data->AllMissions.missionData.size(), 1u);
+    EXPECT_EQ(game.data->AllMissions.missionData[0].missionID, 3);
+    EXPECT_EQ(game.data->AllMissions.missionData[0].timeStamp, std::numeric_limits<std::int32_t>::min());
+    EXPECT_FALSE(Preferences::HasKey("MissionsData_unreadable"));
+}
+
+TEST(SaveSystemRestart, ARecordStoredAsAnotherTypeIsKeptInThatType) {
+    TestWorld world;
+    Preferences::SetInt("MissionsData", 7);
+    Preferences::SetFloat("BuildingData", 2.5f);
+    GameScene game(world);
+    EXPECT_TRUE(game.data->AllMissions.missionData.empty());
+    EXPECT_TRUE(game.data->buildingsData.data.empty());
+    EXPECT_EQ(Preferences::GetInt("MissionsData_unreadable", -1), 7);
+    EXPECT_EQ(Preferences::GetFloat("BuildingData_unreadable", -1.0f), 2.5f);
+    EXPECT_TRUE(world.Logged(
+        "SaveData: the record \"MissionsData\" cannot be read (it holds no record text); starting it afresh, the "
+        "original is kept under \"MissionsData_unreadable\""));
+}
+
+// Writes `value` under `key` with the int type tag, past the facade's int-only setter, as a
+// hand-edited or foreign file would.
+void StoreRawInt(const TestWorld& world, const std::string& key, const std::string& sqlValue) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((world.dataDir() / "preferences.sqlite3").c_str(), &db), SQLITE_OK);
+    const std::string sql = "INSERT OR REPLACE INTO preferences (key, type, value) VALUES ('" + key + "', 1, " +
+                            sqlValue + ")";
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+TEST(SaveSystemRestart, ABalanceThatIsNoIntIsReportedKeptAndStartsAtZero) {
+    struct Case {
+        const char* name;
+        void (*store)(const TestWorld&);
+        const char* keptText;  // what the copy reads as text, when it is text
+    };
+    const Case cases[] = {
+        {"text", [](const TestWorld&) { Preferences::SetString("MONEY", "33414"); }, "33414"},
+        {"beyond int", [](const TestWorld& w) { StoreRawInt(w, "MONEY", "4294967296"); }, nullptr},
+        {"below int", [](const TestWorld& w) { StoreRawInt(w, "MONEY", "-2147483649"); }, nullptr},
+        {"text under the int tag", [](const TestWorld& w) { StoreRawInt(w, "MONEY", "'lots'"); }, nullptr},
+        {"real under the int tag", [](const TestWorld& w) { StoreRawInt(w, "MONEY", "12.5"); }, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestWorld world;
+        Preferences::SetInt("WORKER_UNITS", 5);
+        c.store(world);
+        GameScene game(world);
+        EXPECT_EQ(game.save->GetCurrencyAmount(CurrencyTypes::MONEY), 0);
+        EXPECT_EQ(Preferences::TryGetInt("MONEY"), 0);
+        EXPECT_TRUE(Preferences::HasKey("MONEY_unreadable"));
+        if (c.keptText) {
+            EXPECT_EQ(Preferences::GetString("MONEY_unreadable"), c.keptText);
+        }
+        EXPECT_EQ(game.save->GetCurrencyAmount(CurrencyTypes::WORKER_UNITS), 5);
+        EXPECT_FALSE(Preferences::HasKey("WORKER_UNITS_unreadable"));
+        int errors = 0;
+        for (auto& line : world.log()) errors += line.rfind("SaveData: the value \"MONEY\" cannot be read", 0) == 0;
+        EXPECT_EQ(errors, 1);
+    }
 }
 
 TEST(SaveSystemRestart, AStoredRankOutsideTheTableIsClampedIntoIt) {

@@ -1,0 +1,244 @@
+#include "engine/documents/FieldCodec.h"
+
+#include <cstdlib>
+
+#include "engine/documents/ComponentRegistry.h"
+#include "engine/documents/TypeRegistration.h"
+
+namespace engine::detail {
+namespace {
+std::string NumberText(double value) {
+    if (value == std::floor(value) && std::abs(value) < 1e15) return std::to_string(static_cast<std::int64_t>(value));
+    return DocumentJson(value).dump();
+}
+
+const EnumDescription& EnumOf(std::type_index type) {
+    const EnumDescription* description = ComponentRegistry::Global().FindEnum(type);
+    // A programmer's slip, not an author's: the enumeration was never registered.
+    if (!description) throw std::logic_error(std::string("enumeration not registered: ") + type.name());
+    return *description;
+}
+
+const TypeDescription& RecordOf(std::type_index type) {
+    const TypeDescription* description = ComponentRegistry::Global().Find(type);
+    if (!description) throw std::logic_error(std::string("record type not registered: ") + type.name());
+    return *description;
+}
+}  // namespace
+
+std::int64_t ReadEnum(std::type_index type, const DocumentJson& value, ReadContext& context) {
+    const EnumDescription& description = EnumOf(type);
+    const std::string expected = "one of " + description.MemberList();
+    if (value.is_string()) {
+        if (auto found = description.ValueOf(value.get_ref<const std::string&>())) return *found;
+        context.Fail(expected, value);
+    }
+    if (value.is_number_integer()) {
+        auto number = value.get<std::int64_t>();
+        if (description.NameOf(number)) return number;
+    }
+    context.Fail(expected, value);
+}
+
+DocumentJson WriteEnum(std::type_index type, std::int64_t value) {
+    const std::string* name = EnumOf(type).NameOf(value);
+    return name ? DocumentJson(*name) : DocumentJson(value);
+}
+
+void ReadRecord(std::type_index type, void* record, const DocumentJson& value, ReadContext& context) {
+    RecordOf(type).ReadFields(record, value, context);
+}
+
+DocumentJson WriteRecord(std::type_index type, const void* record, WriteContext& context) {
+    return RecordOf(type).WriteFields(record, context);
+}
+
+std::int64_t ReadInteger(const DocumentJson& value, std::int64_t min, std::uint64_t max, ReadContext& context) {
+    const std::string expected = "a whole number from " + std::to_string(min) + " to " + std::to_string(max);
+    if (value.is_number_unsigned()) {
+        auto number = value.get<std::uint64_t>();
+        if (number <= max) return static_cast<std::int64_t>(number);
+    } else if (value.is_number_integer()) {
+        auto number = value.get<std::int64_t>();
+        if (number >= min && (number < 0 || static_cast<std::uint64_t>(number) <= max)) return number;
+    } else if (value.is_number_float()) {
+        double number = value.get<double>();
+        // 3.0 is a whole number; 1e30 and 2.5 are not ones that fit.
+        if (number == std::floor(number) && number >= static_cast<double>(min) && number <= static_cast<double>(max))
+            return static_cast<std::int64_t>(number);
+    } else if (!value.is_number()) {
+        context.Fail("a number", value);
+    }
+    context.Fail(expected, value);
+}
+
+double ReadNumber(const DocumentJson& value, ReadContext& context) {
+    if (!value.is_number()) context.Fail("a number", value);
+    return value.get<double>();
+}
+
+DocumentJson WriteFloat(float value) {
+    if (!std::isfinite(value)) return nullptr;
+    char text[32];
+    auto result = std::to_chars(text, text + sizeof text, value);
+    *result.ptr = '\0';
+    double shortest = std::strtod(text, nullptr);
+    if (shortest == std::floor(shortest) && std::abs(shortest) < 1e15) return static_cast<std::int64_t>(shortest);
+    return shortest;
+}
+
+void ReadFloats(const DocumentJson& value, float* out, std::size_t count, std::string_view kind, ReadContext& context) {
+    if (!value.is_array() || value.size() != count) context.Fail(kind, value);
+    for (std::size_t i = 0; i < count; ++i) {
+        ReadContext::Step step(context, i);
+        FieldCodec<float>::Read(value[i], out[i], context);
+    }
+}
+
+const std::string& ReadText(const DocumentJson& value, std::string_view kind, ReadContext& context) {
+    if (!value.is_string()) context.Fail(kind, value);
+    return value.get_ref<const std::string&>();
+}
+
+void ReadObjectReference(const DocumentJson& value, std::string what, std::function<bool(GameObject&)> resolve,
+                         ReadContext& context) {
+    if (value.is_null()) return;
+    context.Refer(ReadText(value, "the id of an object in this document, or null", context), std::move(what),
+                  std::move(resolve));
+}
+
+const Prefab* ReadTemplate(const DocumentJson& value, ReadContext& context) {
+    if (value.is_null()) return nullptr;
+    return &context.Template(ReadText(value, "the name of a template, or null", context));
+}
+
+void ReadCalls(const DocumentJson& value, Callbacks& out, ReadContext& context) {
+    if (!value.is_array()) context.Fail("a list of calls", value);
+    out.Clear();
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        ReadContext::Step step(context, i);
+        const DocumentJson& call = value[i];
+        if (!call.is_object()) context.Fail("a call {\"target\", \"component\", \"method\", \"argument\"}", call);
+        for (auto it = call.begin(); it != call.end(); ++it) {
+            if (it.key() != "target" && it.key() != "component" && it.key() != "method" && it.key() != "argument") {
+                ReadContext::Step member(context, it.key());
+                context.Fail("target, component, method or argument, got \"" + it.key() + "\"");
+            }
+        }
+        auto member = [&](const char* name) -> const DocumentJson& {
+            if (!call.contains(name)) context.Fail(std::string("expected a member \"") + name + "\"");
+            return call.at(name);
+        };
+        const TypeDescription* type = nullptr;
+        {
+            ReadContext::Step at(context, "component");
+            const std::string& typeName = ReadText(member("component"), "a registered component type", context);
+            type = ComponentRegistry::Global().Find(typeName);
+            if (!type || type->kind() == TypeDescription::Kind::Record)
+                context.Fail("a registered component type", member("component"));
+        }
+        const MethodDescription* method = nullptr;
+        {
+            ReadContext::Step at(context, "method");
+            const std::string& methodName = ReadText(member("method"), "a method name", context);
+            method = type->FindMethod(methodName);
+            if (!method) context.Fail("a method of " + type->name() + " that documents may call", member("method"));
+        }
+        std::function<void(Object&)> invoke;
+        std::string argumentText;
+        if (method->takesArgument) {
+            const DocumentJson& argument = member("argument");
+            ReadContext::Step at(context, "argument");
+            invoke = method->bind(&argument, context);
+            argumentText = argument.dump();
+        } else {
+            if (call.contains("argument")) {
+                ReadContext::Step at(context, "argument");
+                context.Fail(type->name() + "." + method->name + " takes no argument");
+            }
+            invoke = method->bind(nullptr, context);
+        }
+        ReadContext::Step at(context, "target");
+        const DocumentJson& target = member("target");
+        if (target.is_null()) context.Fail("the id of an object in this document", target);
+        CallBinding binding{{}, type->name(), method->name, argumentText};
+        ReadObjectReference(
+            target, "an object with a " + type->name(),
+            [&out, type, invoke = std::move(invoke), binding = std::move(binding)](GameObject& object) mutable {
+                Object* receiver = type->FindOn(object);
+                if (!receiver) return false;
+                binding.target = &object;
+                Handle<Object> alive(receiver);
+                out.Add(*receiver, [alive, invoke] {
+                    if (Object* r = alive.get()) invoke(*r);
+                }, std::move(binding));
+                return true;
+            },
+            context);
+    }
+}
+
+DocumentJson WriteCalls(const Callbacks& calls, WriteContext& context) {
+    DocumentJson out = DocumentJson::array();
+    for (const CallBinding* binding : calls.bindings()) {
+        DocumentJson call = DocumentJson::object();
+        call["target"] = context.IdOf(binding->target.get());
+        call["component"] = binding->component;
+        call["method"] = binding->method;
+        if (!binding->argument.empty()) call["argument"] = DocumentJson::parse(binding->argument);
+        out.push_back(std::move(call));
+    }
+    return out;
+}
+
+std::string ComponentTypeName(std::type_index type) {
+    const TypeDescription* description = ComponentRegistry::Global().Find(type);
+    return description ? description->name() : std::string(type.name());
+}
+
+[[noreturn]] void FailRange(double value, const FieldLimits& limits, ReadContext& context) {
+    std::string expected;
+    if (limits.min && limits.max)
+        expected = "a number from " + NumberText(*limits.min) + " to " + NumberText(*limits.max);
+    else if (limits.min)
+        expected = "a number of at least " + NumberText(*limits.min);
+    else
+        expected = "a number of at most " + NumberText(*limits.max);
+    context.Fail("expected " + expected + ", got " + NumberText(value));
+}
+
+[[noreturn]] void FailItems(std::size_t count, const FieldLimits& limits, ReadContext& context) {
+    context.Fail("expected at most " + std::to_string(*limits.maxItems) + " items, got " + std::to_string(count));
+}
+
+}  // namespace engine::detail
+
+namespace engine {
+
+void FieldCodec<Quaternion>::Read(const DocumentJson& value, Quaternion& out, ReadContext& context) {
+    if (value.is_array() && value.size() == 3) {
+        float e[3];
+        detail::ReadFloats(value, e, 3, "Euler angles [x, y, z]", context);
+        out = Quaternion::Euler(e[0], e[1], e[2]);
+        return;
+    }
+    float q[4];
+    detail::ReadFloats(value, q, 4, "a rotation [x, y, z, w] or Euler angles [x, y, z]", context);
+    out = Quaternion{q[0], q[1], q[2], q[3]}.normalized();
+}
+
+void FieldCodec<Handle<GameObject>>::Read(const DocumentJson& value, Handle<GameObject>& out, ReadContext& context) {
+    out.reset();
+    detail::ReadObjectReference(value, "an object",
+                                [&out](GameObject& object) {
+                                    out = &object;
+                                    return true;
+                                },
+                                context);
+}
+
+DocumentJson FieldCodec<Handle<GameObject>>::Write(const Handle<GameObject>& value, WriteContext& context) {
+    return context.IdOf(value.get());
+}
+
+}  // namespace engine

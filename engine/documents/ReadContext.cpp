@@ -1,0 +1,37 @@
+#include "engine/documents/ReadContext.h"
+
+#include "engine/documents/DocumentError.h"
+
+namespace engine {
+
+ReadContext::Step::Step(ReadContext& context, std::string_view member)
+    : context_(context), restore_(context.pointer_.size()) {
+    std::string& p = context_.pointer_;
+    p += '/';
+    for (char c : member) {
+        if (c == '~') p += "~0";
+        else if (c == '/') p += "~1";
+        else p += c;
+    }
+}
+
+ReadContext::Step::Step(ReadContext& context, std::size_t index)
+    : context_(context), restore_(context.pointer_.size()) {
+    context_.pointer_ += '/';
+    context_.pointer_ += std::to_string(index);
+}
+
+void ReadContext::Fail(std::string_view expected, const DocumentJson& got) const {
+    Fail("expected " + std::string(expected) + ", got " + Describe(got));
+}
+
+void ReadContext::Fail(std::string message) const { throw DocumentError(file(), pointer_, std::move(message)); }
+
+std::string ReadContext::Describe(const DocumentJson& value) {
+    std::string text = value.dump();
+    constexpr std::size_t kLongest = 60;
+    if (text.size() > kLongest) text = text.substr(0, kLongest) + "...";
+    return text;
+}
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <type_traits>
+
+#include "engine/documents/TypeRegistration.h"
+
+namespace engine {
+
+/// The registration block of a record (a plain struct held in fields, e.g. a reward or a table
+/// row), beside the struct:
+///
+///     const auto rewards = engine::RegisterRecord<MissionRewards>("outpost::MissionRewards")
+///         .Field("rewardGO", &MissionRewards::rewardGO)
+///         .Field("rewardAmount", &MissionRewards::rewardAmount).Range(0, 1000);
+template <class T>
+class RecordRegistration : public TypeRegistration<RecordRegistration<T>, T> {
+    using Base_ = TypeRegistration<RecordRegistration<T>, T>;
+
+public:
+    explicit RecordRegistration(std::string name) : Base_(std::move(name), TypeDescription::Kind::Record) {
+        static_assert(std::is_default_constructible_v<T> && std::is_copy_assignable_v<T>);
+        this->type_->makeFresh_ = [] { return std::static_pointer_cast<void>(std::make_shared<T>()); };
+    }
+
+    static T& Cast(void* owner) { return *static_cast<T*>(owner); }
+};
+
+template <class T>
+RecordRegistration<T> RegisterRecord(std::string name) {
+    return RecordRegistration<T>(std::move(name));
+}
+
+}  // namespace engine

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/documents/DocumentJson.h"
+
+namespace engine {
+
+class Component;
+class GameObject;
+class Object;
+class ReadContext;
+class WriteContext;
+
+/// The values a field's document value must keep to; numbers of lists and maps are checked per
+/// element. Unset means unbounded.
+struct FieldLimits {
+    std::optional<double> min;
+    std::optional<double> max;
+    std::optional<std::size_t> maxItems;  ///< items of a list or map, characters of a text
+};
+
+/// One scene-set field: its document name and how its value is read and written. `owner` is the
+/// Component (for component types) or the record object (for record types).
+struct FieldDescription {
+    std::string name;
+    std::function<void(void* owner, const DocumentJson& value, ReadContext& context)> read;
+    std::function<DocumentJson(const void* owner, WriteContext& context)> write;
+    std::shared_ptr<FieldLimits> limits;
+    bool numeric = false;  ///< numbers, or lists and maps of numbers: what a range may bound
+};
+
+/// A method that bound actions in documents may call, with at most one constant argument.
+struct MethodDescription {
+    std::string name;
+    bool takesArgument = false;
+    /// Reads the constant argument (null when the method takes none) and returns the call on a
+    /// target found by `TypeDescription::FindOn`.
+    std::function<std::function<void(Object& target)>(const DocumentJson* argument, ReadContext& context)> bind;
+};
+
+/// A registered component or record type: its name, fields, callable methods and, for
+/// components, factory, execution order and per-frame hooks.
+class TypeDescription {
+public:
+    enum class Kind { Component, Record, GameObject };
+
+    TypeDescription(std::string name, std::type_index type, Kind kind) : name_(std::move(name)), type_(type), kind_(kind) {}
+
+    const std::string& name() const { return name_; }
+    std::type_index type() const { return type_; }
+    Kind kind() const { return kind_; }
+    bool isComponent() const { return kind_ == Kind::Component; }
+
+    /// Fields, those of registered bases first, each in registration order.
+    const std::vector<FieldDescription>& fields() const { return fields_; }
+    const FieldDescription* FindField(std::string_view name) const;
+    const MethodDescription* FindMethod(std::string_view name) const;
+    /// Lower runs its Awake, OnEnable, Start and per-frame hooks earlier within each phase.
+    int executionOrder() const { return order_.value_or(0); }
+    /// The per-frame hooks the type overrides (see `ComponentHooks`).
+    unsigned hooks() const { return hooks_; }
+
+    /// A fresh component, not attached to any object.
+    std::unique_ptr<Component> Create() const { return factory_(); }
+    /// What a bound call of this type reaches on `object`: its first component of the type, or
+    /// the object itself for `engine::GameObject`; null when there is none.
+    Object* FindOn(GameObject& object) const { return find_(object); }
+    /// The written form of every field of a fresh instance; a writer leaves out what equals it.
+    const DocumentJson& Defaults() const;
+
+    /// Reads the members of a JSON object into the fields of `owner`; members left out keep
+    /// their value. A member that is not a field fails the load, except the one named `skip`.
+    void ReadFields(void* owner, const DocumentJson& members, ReadContext& context, std::string_view skip = {}) const;
+    /// The fields of `owner` that differ from a fresh instance, in registration order.
+    DocumentJson WriteFields(const void* owner, WriteContext& context) const;
+
+private:
+    friend class ComponentRegistry;
+    template <class Self, class T>
+    friend class TypeRegistration;
+    template <class T>
+    friend class ComponentRegistration;
+    template <class T>
+    friend class RecordRegistration;
+
+    std::string name_;
+    std::type_index type_;
+    Kind kind_;
+    // Own and inherited, merged when the registry is sealed.
+    std::vector<FieldDescription> fields_;
+    std::vector<MethodDescription> methods_;
+    std::map<std::string, std::size_t, std::less<>> fieldIndex_;
+    mutable std::optional<DocumentJson> defaults_;
+    // As registered; bases are merged in when the registry is sealed.
+    std::vector<FieldDescription> ownFields_;
+    std::vector<MethodDescription> ownMethods_;
+    std::optional<std::type_index> base_;
+    std::optional<int> order_;  // inherited from the base when not set
+    unsigned hooks_ = 0;
+    std::function<std::unique_ptr<Component>()> factory_;
+    std::function<Object*(GameObject&)> find_;
+    std::function<std::shared_ptr<void>()> makeFresh_;  // a default instance, as the owner its fields take
+};
+
+}  // namespace engine

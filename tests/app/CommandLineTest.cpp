@@ -1,0 +1,133 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/DataDirectory.h"
+#include "tests/support/ProcessRun.h"
+#include "tests/support/Unprivileged.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using outpost::testing::ProcessResult;
+using ::testing::HasSubstr;
+
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "outpost-cli-XXXXXX").string();
+        path = mkdtemp(pattern.data());
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+};
+
+ProcessResult Outpost(std::vector<std::string> args) {
+    args.insert(args.begin(), {"--headless", "--assets", OUTPOST_SOURCE_DIR "/assets"});
+    return outpost::testing::RunProcess(OUTPOST_EXECUTABLE, args);
+}
+
+struct RefusedCase {
+    const char* name;
+    std::vector<std::string> args;  // "DIR" stands for a fresh folder
+    const char* message;
+};
+
+// Every refusal is a clear line on standard error and exit code 2, never an abort.
+TEST(CommandLine, ABadArgumentIsRefusedWithExitCode2AndAMessage) {
+    const std::string longName(60, 'n');
+    const RefusedCase cases[] = {
+        {"seconds not a number", {"--seconds", "abc"}, "--seconds: expected a number of seconds"},
+        {"seconds nan", {"--seconds", "nan"}, "not \"nan\""},
+        {"seconds infinite", {"--seconds", "inf"}, "not \"inf\""},
+        {"seconds beyond a year", {"--seconds", "1e12"}, "not \"1e12\""},
+        {"seconds far beyond", {"--seconds", "1e300"}, "not \"1e300\""},
+        {"seconds negative", {"--seconds", "-1"}, "not \"-1\""},
+        {"seed not a number", {"--seed", "abc"}, "--seed"},
+        {"assets missing", {"--assets", "DIR/none"}, "--assets"},
+        {"data dir empty", {"--data-dir", ""}, "cannot use the data directory '': no folder was given"},
+        {"data dir is a file", {"--data-dir", "DIR/file"}, "it is a file, not a folder. Choose another folder with --data-dir."},
+        {"data dir under a file", {"--data-dir", "DIR/file/save"}, "a part of its path is a file"},
+        {"data dir too long",
+         {"--data-dir", "DIR/" + longName + "/" + longName + "/" + longName + "/" + longName + "/" + longName + "/" +
+                            longName + "/" + longName},
+         "characters long; at most 400 fit"},
+    };
+    for (const RefusedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        std::ofstream(dir.path / "file") << "x";
+        std::vector<std::string> args = c.args;
+        for (auto& arg : args) {
+            if (arg.rfind("DIR", 0) == 0) arg = dir.path.string() + arg.substr(3);
+        }
+        if (c.args[0] != "--data-dir") args.insert(args.end(), {"--data-dir", (dir.path / "save").string()});
+        const ProcessResult result = Outpost(args);
+        EXPECT_EQ(result.exitCode, 2) << result.err;
+        EXPECT_THAT(result.err, HasSubstr(c.message));
+        EXPECT_THAT(result.err, ::testing::Not(HasSubstr("terminate called")));
+        EXPECT_FALSE(fs::exists(dir.path / "save" / "preferences.sqlite3")) << "the game ran";
+    }
+}
+
+TEST(CommandLine, AcceptsFractionsAndZeroSeconds) {
+    for (const char* seconds : {"0", "0.5", "1e-3"}) {
+        SCOPED_TRACE(seconds);
+        TempDir dir;
+        const ProcessResult result = Outpost({"--seconds", seconds, "--data-dir", dir.path.string()});
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_THAT(result.out, HasSubstr("s of game time"));
+    }
+}
+
+TEST(CommandLine, HelpDocumentsTheOptionsAndTheExitCodes) {
+    const ProcessResult result = outpost::testing::RunProcess(OUTPOST_EXECUTABLE, {"--help"});
+    EXPECT_EQ(result.exitCode, 0);
+    for (const char* part : {"--assets", "--seed", "--seconds", "--data-dir", "from 0 to 31536000", "Exit codes:",
+                             "  0  the run ended and everything was saved", "  2  the command line is wrong",
+                             "  3  another Outpost is using the data directory"}) {
+        EXPECT_THAT(result.out, HasSubstr(part));
+    }
+}
+
+// Root may write anywhere, so the game runs as a user the folder keeps out.
+TEST(CommandLine, ADataDirectoryThatCannotBeWrittenIsRefusedAtStart) {
+    TempDir dir;
+    const fs::path save = dir.path / "save";
+    fs::create_directories(save);
+    const auto readable = fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(dir.path, readable);
+    fs::permissions(save, readable);
+    const std::string report = outpost::testing::RunUnprivileged([&] {
+        const ProcessResult result = Outpost({"--seconds", "1", "--data-dir", save.string()});
+        return std::to_string(result.exitCode) + " " + result.err;
+    });
+    EXPECT_THAT(report, ::testing::StartsWith("2 outpost: error: cannot use the data directory '" + save.string() +
+                                              "': files cannot be created in it: Permission denied"));
+}
+
+// The lock is held by this test process, the game is a second process on the same folder.
+TEST(CommandLine, ASecondOutpostOnTheSameDataDirectoryIsRefused) {
+    TempDir dir;
+    auto held = engine::DataDirectory::Claim(dir.path);
+    ASSERT_NE(held.directory, nullptr) << held.reason;
+    ProcessResult result = Outpost({"--seconds", "1", "--data-dir", dir.path.string()});
+    EXPECT_EQ(result.exitCode, 3);
+    EXPECT_THAT(result.err, HasSubstr("cannot use the data directory '" + dir.path.string() + "': another Outpost (process " +
+                                      std::to_string(getpid()) + ") is using it. Quit that game first"));
+    EXPECT_FALSE(fs::exists(dir.path / "preferences.sqlite3")) << "the second game opened the save";
+
+    held.directory.reset();
+    result = Outpost({"--seconds", "1", "--data-dir", dir.path.string()});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+}
+
+}  // namespace

@@ -11,6 +11,8 @@ public:
     void SetSize(Vector3 size);
 
 private:
+    static const bool registered_;  // the document block beside the class names these fields
+
     Vector3 size_ = Vector3::one();
 };
 

@@ -2,7 +2,29 @@
 
 #include <algorithm>
 
+#include "engine/documents/ComponentRegistration.h"
+#include "engine/documents/EnumRegistration.h"
+
 namespace engine {
+
+namespace {
+const auto axes = RegisterEnum<CapsuleCollider::Axis>("engine::CapsuleCollider::Axis")
+                      .Value("X", CapsuleCollider::Axis::X)
+                      .Value("Y", CapsuleCollider::Axis::Y)
+                      .Value("Z", CapsuleCollider::Axis::Z);
+}  // namespace
+
+// A static member, so the block may name the private fields, which change only through the
+// setters that reach the simulation.
+const bool CapsuleCollider::registered_ = [] {
+    RegisterComponent<CapsuleCollider>("engine::CapsuleCollider")
+        .Field("isTrigger", &CapsuleCollider::isTrigger_)
+        .Field("center", &CapsuleCollider::center_)
+        .Field("radius", &CapsuleCollider::radius_).AtLeast(0)
+        .Field("height", &CapsuleCollider::height_).AtLeast(0)
+        .Field("direction", &CapsuleCollider::direction_);
+    return true;
+}();
 
 void CapsuleCollider::SetRadius(float radius) {
     if (radius_ == radius) return;

@@ -18,6 +18,8 @@ public:
     void SetDirection(Axis axis);
 
 private:
+    static const bool registered_;  // the document block beside the class names these fields
+
     float radius_ = 0.5f;
     float height_ = 2.0f;
     Axis direction_ = Axis::Y;

@@ -33,6 +33,8 @@ public:
     void SetSkinWidth(float width) { skinWidth_ = width; }
 
 private:
+    static const bool registered_;  // the document block beside the class names these fields
+
     Vector3 velocity_;
     bool isGrounded_ = false;
     float height_ = 2.0f;

@@ -36,12 +36,14 @@ protected:
     /// Size or shape data changed: the world remakes the shape before it is next used.
     void ShapeChanged();
 
+    // Scene-set; protected so that each kind's document block may name them.
+    bool isTrigger_ = false;
+    Vector3 center_;
+
 private:
     friend class PhysicsWorld;
 
     std::unique_ptr<ColliderState> state_;  // set while in the world
-    bool isTrigger_ = false;
-    Vector3 center_;
 };
 
 }  // namespace engine

@@ -2,8 +2,20 @@
 
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
+#include "engine/documents/ComponentRegistration.h"
 
 namespace engine {
+
+// A static member, so the block may name the private fields. A mesh read from a document is
+// checked when it enters the world, as `SetMesh` checks one from code.
+const bool MeshCollider::registered_ = [] {
+    RegisterComponent<MeshCollider>("engine::MeshCollider")
+        .Field("isTrigger", &MeshCollider::isTrigger_)
+        .Field("center", &MeshCollider::center_)
+        .Field("vertices", &MeshCollider::vertices_)
+        .Field("triangles", &MeshCollider::triangles_);
+    return true;
+}();
 
 std::string MeshCollider::Check(const std::vector<Vector3>& vertices, const std::vector<int>& triangles) {
     if (triangles.size() % 3 != 0) {

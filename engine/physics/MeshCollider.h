@@ -22,6 +22,8 @@ public:
     static std::string Check(const std::vector<Vector3>& vertices, const std::vector<int>& triangles);
 
 private:
+    static const bool registered_;  // the document block beside the class names these fields
+
     std::vector<Vector3> vertices_;
     std::vector<int> triangles_;
 };

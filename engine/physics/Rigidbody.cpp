@@ -3,11 +3,24 @@
 #include <algorithm>
 
 #include "engine/GameObject.h"
+#include "engine/documents/ComponentRegistration.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/internal/BulletMath.h"
 #include "engine/physics/internal/PhysicsWorld.h"
 
 namespace engine {
+
+// A static member, so the block may name the private fields, which change only through the
+// setters that reach the simulation.
+const bool Rigidbody::registered_ = [] {
+    RegisterComponent<Rigidbody>("engine::Rigidbody")
+        .Field("mass", &Rigidbody::mass_).AtLeast(0)
+        .Field("isKinematic", &Rigidbody::isKinematic_)
+        .Field("useGravity", &Rigidbody::useGravity_)
+        .Field("drag", &Rigidbody::drag_).AtLeast(0)
+        .Field("angularDrag", &Rigidbody::angularDrag_).AtLeast(0);
+    return true;
+}();
 
 using bullet::FromBt;
 using bullet::ToBt;

@@ -59,6 +59,8 @@ public:
     void OnDisable() override;
 
 private:
+    static const bool registered_;  // the document block beside the class names these fields
+
     friend class PhysicsWorld;
 
     void Refit();

@@ -11,6 +11,8 @@ public:
     void SetRadius(float radius);
 
 private:
+    static const bool registered_;  // the document block beside the class names these fields
+
     float radius_ = 0.5f;
 };
 

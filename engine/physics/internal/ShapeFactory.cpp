@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
+#include "engine/Debug.h"
+#include "engine/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterController.h"
@@ -36,6 +39,10 @@ std::unique_ptr<btCollisionShape> Capsule(float radius, float height, CapsuleCol
 
 bool Mesh(const MeshCollider& mesh, Vector3 scale, ColliderState& s) {
     if (mesh.triangles().empty()) return false;
+    if (std::string why = MeshCollider::Check(mesh.vertices(), mesh.triangles()); !why.empty()) {
+        Debug::LogError("MeshCollider on '" + mesh.gameObject().name() + "' has no shape: " + why, &mesh.gameObject());
+        return false;
+    }
     s.meshVertices.clear();
     s.meshVertices.reserve(mesh.vertices().size() * 3);
     for (Vector3 v : mesh.vertices()) {

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Vector3.h"
+#include "engine/documents/DocumentJson.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -53,6 +55,11 @@ struct PhysicsScene : ::testing::Test {
         box.SetIsTrigger(trigger);
         return go;
     }
+
+    /// An object made from a small document:
+    /// `{"name": ..., "position": [x, y, z], "layer": n, "components": {"engine::Type": {fields}}}`.
+    /// A bad value throws the document error naming its JSON pointer.
+    engine::GameObject& FromDocument(std::string_view text);
 
     engine::Rigidbody& Ball(const std::string& name, engine::Vector3 at, float radius = 0.5f) {
         auto& go = engine::GameObject::Create(name);

@@ -126,6 +126,18 @@ TEST_F(Queries, LayerNamesAreUniqueAndLayerZeroIsDefault) {
     EXPECT_EQ(LayerMask::LayerToName(9), "");
 }
 
+TEST_F(Queries, ObjectsMovedByCodeAreSeenAfterTheNextStepOrASync) {
+    auto& wall = *engine::GameObject::Find("Far");
+    auto distance = [] { return Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, 1, TriggerQuery::Ignore)->distance; };
+    wall.transform().SetPosition({0, 0, 2});
+    EXPECT_NEAR(distance(), 8.5f, 1e-3);
+    Physics::SyncTransforms();
+    EXPECT_NEAR(distance(), 1.5f, 1e-3);
+    wall.transform().SetPosition({0, 0, 4});
+    Step();
+    EXPECT_NEAR(distance(), 3.5f, 1e-3);
+}
+
 using LayerMatrix = PhysicsScene;
 
 TEST_F(LayerMatrix, IgnoredLayerPairsNeitherTouchNorTrigger) {

@@ -152,6 +152,20 @@ TEST_F(Triggers, CharacterMoverSetsOffTriggersItWalksThrough) {
     EXPECT_EQ(zoneLog.enters, Strings{"Walker"});
 }
 
+TEST_F(Triggers, BodyAsleepInsideStaysInside) {
+    Ground(-1);
+    auto& ball = Ball("Ball", {0, 1, 0});
+    auto& ballLog = ball.gameObject().AddComponent<ContactLog>();
+    Step(300);
+    ASSERT_TRUE(ball.IsSleeping());
+    EXPECT_EQ(ballLog.enters, Strings{"Zone"});
+    EXPECT_TRUE(ballLog.exits.empty());
+    ball.WakeUp();
+    ball.SetVelocity({0, 8, 0});
+    Step(20);
+    EXPECT_EQ(ballLog.exits, Strings{"Zone"});
+}
+
 TEST_F(Triggers, SolidContactsReportCollisionEnterOncePerTouch) {
     Ground();
     auto& ball = Ball("Ball", {3, 2, 0});

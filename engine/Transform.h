@@ -68,9 +68,9 @@ public:
     Transform* Find(std::string_view path) const;
     bool IsChildOf(const Transform& ancestor) const;
 
-    /// Rises on every change of this transform's local values or parent, never falls; the
-    /// newest stamp over it and its ancestors tells whether its world pose may have moved since
-    /// it was last read. Lets physics skip objects nothing moved.
+    /// The newest change stamp of this transform and its ancestors. A transform's stamp rises
+    /// whenever its local values or its parent change and never falls, so a caller keeping the
+    /// value it last saw learns whether the world pose may have moved; physics skips the rest.
     std::uint64_t hierarchyChangeStamp() const;
 
 private:

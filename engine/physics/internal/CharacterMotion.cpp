@@ -46,6 +46,7 @@ PhysicsWorld::Sweep PhysicsWorld::GroundBelow(const Collider& self, Vector3 from
 bool PhysicsWorld::MoveCharacter(CharacterController& mover, Vector3 motion) {
     if (!mover.state_) return false;
     Sync(mover);  // game code may have put the object elsewhere since the last step
+    if (!mover.state_) return false;
     ColliderState& s = *mover.state_;
     const auto& shape = static_cast<const btCapsuleShape&>(*s.shape);
     const float skin = std::max(mover.skinWidth(), 1e-3f);

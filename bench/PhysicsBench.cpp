@@ -160,7 +160,7 @@ struct RawScene {
         btVector3 inertia;
         shape.calculateLocalInertia(1, inertia);
         btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &shape, inertia);
-        info.m_angularDamping = 0.05f;
+        info.m_angularDamping = 1 - std::exp(-0.05f);  // our default angular drag
         info.m_linearSleepingThreshold = 0.1f;
         info.m_angularSleepingThreshold = 0.1f;
         Vector3 p = BodyAt(i);

@@ -61,12 +61,12 @@ void Rigidbody::SetUseGravity(bool gravity) {
 
 void Rigidbody::SetDrag(float drag) {
     drag_ = drag;
-    if (btRigidBody* body = BodyOf(shape_)) body->setDamping(std::clamp(drag_, 0.0f, 1.0f), body->getAngularDamping());
+    if (btRigidBody* body = BodyOf(shape_)) body->setDamping(PhysicsWorld::Damping(drag_), body->getAngularDamping());
 }
 
 void Rigidbody::SetAngularDrag(float drag) {
     angularDrag_ = drag;
-    if (btRigidBody* body = BodyOf(shape_)) body->setDamping(body->getLinearDamping(), std::clamp(drag, 0.0f, 1.0f));
+    if (btRigidBody* body = BodyOf(shape_)) body->setDamping(body->getLinearDamping(), PhysicsWorld::Damping(drag));
 }
 
 Vector3 Rigidbody::velocity() const {

@@ -11,9 +11,11 @@ namespace engine {
 class Collider;
 
 /// Makes its object a simulated body. The body's shape is the first enabled solid box, sphere or
-/// capsule collider on the same object; without one the body waits for one. After each physics
-/// step a moving body sets its object's world pose; an object moved by game code (teleport,
-/// re-parenting) moves its body before the next step, keeping the body's velocity.
+/// capsule collider on the same object (colliders of child objects are not part of it); without
+/// one the body waits for one and ignores forces, keeping impulses and velocity changes as its
+/// velocity. After each physics step a moving body sets its object's world pose; an object moved
+/// by game code (teleport, re-parenting) moves its body before the next step, keeping the body's
+/// velocity.
 class Rigidbody : public Component {
 public:
     Rigidbody();
@@ -27,6 +29,7 @@ public:
     void SetIsKinematic(bool kinematic);
     bool useGravity() const { return useGravity_; }
     void SetUseGravity(bool gravity);
+    /// Per second: each step the body loses about drag × step of its velocity.
     float drag() const { return drag_; }
     void SetDrag(float drag);
     float angularDrag() const { return angularDrag_; }

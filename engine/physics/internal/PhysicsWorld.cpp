@@ -37,6 +37,14 @@ constexpr int kAll = -1;
 constexpr btScalar kSleepLinear = 0.1f;
 constexpr btScalar kSleepAngular = 0.1f;
 
+}  // namespace
+
+// Drag is per second, as game code thinks of it; Bullet's damping is the share of velocity lost
+// per second.
+btScalar PhysicsWorld::Damping(float drag) { return 1 - std::exp(-std::max(drag, 0.0f)); }
+
+namespace {
+
 void GroupOf(ColliderState::Role role, bool trigger, bool kinematic, int& group, int& mask) {
     switch (role) {
         case ColliderState::Role::Static:
@@ -152,42 +160,52 @@ bool PhysicsWorld::Build(Collider& c) {
     ColliderState& s = *state;
     Rigidbody* rb = LiveBody(go);
     const bool mover = dynamic_cast<CharacterController*>(&c) != nullptr;
-    const bool mesh = dynamic_cast<MeshCollider*>(&c) != nullptr;
     if (mover) {
         s.role = ColliderState::Role::Character;
     } else if (rb) {
-        s.role = (!c.isTrigger() && !mesh && !rb->shape_) ? ColliderState::Role::Body : ColliderState::Role::Rider;
+        bool canBeBody = !c.isTrigger() && !dynamic_cast<MeshCollider*>(&c) && !rb->shape_;
+        s.role = canBeBody ? ColliderState::Role::Body : ColliderState::Role::Rider;
     }
-    Vector3 scale = t.lossyScale();
-    s.scale = scale;
-    s.offset = Vector3::Scale(c.center(), scale);
-    if (!MakeShape(c, scale, s)) return false;
+    s.body = rb && !mover ? rb : nullptr;
+    s.scale = t.lossyScale();
+    s.offset = Vector3::Scale(c.center(), s.scale);
+    if (!MakeShape(c, s.scale, s)) return false;
+    MakeObject(c, s);
+    Insert(c, s);
+    s.syncedStamp = t.hierarchyChangeStamp();
+    s.slot = members_.size();
+    members_.push_back(&c);
+    c.state_ = std::move(state);
+    return true;
+}
 
-    const bool kinematic = s.role == ColliderState::Role::Body && rb->isKinematic();
+void PhysicsWorld::MakeObject(Collider& c, ColliderState& s) {
     if (s.role == ColliderState::Role::Body) {
-        btScalar mass = kinematic ? 0 : std::max(rb->mass(), 1e-4f);
+        Rigidbody& rb = *s.body;
+        const bool kinematic = rb.isKinematic();
+        btScalar mass = kinematic ? 0 : std::max(rb.mass(), 1e-4f);
         btVector3 inertia(0, 0, 0);
         if (!kinematic) s.shape->calculateLocalInertia(mass, inertia);
         btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, s.shape.get(), inertia);
-        info.m_linearDamping = std::clamp(rb->drag(), 0.0f, 1.0f);
-        info.m_angularDamping = std::clamp(rb->angularDrag(), 0.0f, 1.0f);
+        info.m_linearDamping = Damping(rb.drag());
+        info.m_angularDamping = Damping(rb.angularDrag());
         info.m_linearSleepingThreshold = kSleepLinear;
         info.m_angularSleepingThreshold = kSleepAngular;
         auto body = std::make_unique<btRigidBody>(info);
         if (kinematic) {
             body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
             body->setActivationState(DISABLE_DEACTIVATION);
-        } else if (!rb->useGravity()) {
+        } else if (!rb.useGravity()) {
             body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
         }
         s.object = std::move(body);
     } else {
         s.object = std::make_unique<btCollisionObject>();
         s.object->setCollisionShape(s.shape.get());
-        int flags = s.role == ColliderState::Role::Static ? btCollisionObject::CF_STATIC_OBJECT
-                                                          : btCollisionObject::CF_KINEMATIC_OBJECT;
-        s.object->setCollisionFlags(s.object->getCollisionFlags() | flags);
-        if (s.role != ColliderState::Role::Static) s.object->setActivationState(DISABLE_DEACTIVATION);
+        const bool placed = s.role == ColliderState::Role::Static;
+        s.object->setCollisionFlags(s.object->getCollisionFlags() | (placed ? btCollisionObject::CF_STATIC_OBJECT
+                                                                            : btCollisionObject::CF_KINEMATIC_OBJECT));
+        if (!placed) s.object->setActivationState(DISABLE_DEACTIVATION);
     }
     if (c.isTrigger()) {
         s.object->setCollisionFlags(s.object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
@@ -196,27 +214,24 @@ bool PhysicsWorld::Build(Collider& c) {
     btTransform pose = Pose(c, s);
     s.object->setWorldTransform(pose);
     s.object->setInterpolationWorldTransform(pose);
+}
 
+void PhysicsWorld::Insert(Collider& c, ColliderState& s) {
+    const bool kinematic = s.role == ColliderState::Role::Body && s.body->isKinematic();
     int group = 0, mask = 0;
     GroupOf(s.role, c.isTrigger(), kinematic, group, mask);
-    if (auto* body = btRigidBody::upcast(s.object.get())) {
-        world_->addRigidBody(body, group, mask);
-        if (!kinematic) {
-            if (!rb->useGravity()) body->setGravity(btVector3(0, 0, 0));
-            body->setLinearVelocity(ToBt(rb->velocity_));
-            body->setAngularVelocity(ToBt(rb->angularVelocity_));
-        }
-    } else {
+    auto* body = btRigidBody::upcast(s.object.get());
+    if (!body) {
         world_->addCollisionObject(s.object.get(), group, mask);
+        if (s.role == ColliderState::Role::Rider) s.body->riders_.push_back(&c);
+        return;
     }
-    s.body = rb && !mover ? rb : nullptr;
-    if (s.role == ColliderState::Role::Body) rb->shape_ = &c;
-    if (s.role == ColliderState::Role::Rider) rb->riders_.push_back(&c);
-    s.syncedStamp = t.hierarchyChangeStamp();
-    s.slot = members_.size();
-    members_.push_back(&c);
-    c.state_ = std::move(state);
-    return true;
+    world_->addRigidBody(body, group, mask);
+    s.body->shape_ = &c;
+    if (kinematic) return;
+    if (!s.body->useGravity()) body->setGravity(btVector3(0, 0, 0));
+    body->setLinearVelocity(ToBt(s.body->velocity_));
+    body->setAngularVelocity(ToBt(s.body->angularVelocity_));
 }
 
 void PhysicsWorld::Unbuild(Collider& c) {

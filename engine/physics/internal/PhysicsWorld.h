@@ -85,6 +85,7 @@ public:
 
     /// Whether two objects of the world may touch: not on the same object, layers that meet.
     bool Meet(const btCollisionObject* a, const btCollisionObject* b) const;
+    static btScalar Damping(float drag);
     /// The Bullet body a rigidbody's shape collider is, if any.
     static btRigidBody* BodyOf(const Collider* shape);
     static Collider* Owner(const btCollisionObject* object) {
@@ -116,6 +117,8 @@ private:
     class Dispatcher;
 
     bool Build(Collider& collider);
+    void MakeObject(Collider& collider, ColliderState& state);
+    void Insert(Collider& collider, ColliderState& state);
     void Unbuild(Collider& collider);
     void Place(Collider& collider, ColliderState& state, std::uint64_t stamp);
     btTransform Pose(const Collider& collider, const ColliderState& state) const;

@@ -95,6 +95,20 @@ TEST_F(Rigidbodies, ForceModesChangeVelocityByMassAndStep) {
     }
 }
 
+TEST_F(Rigidbodies, DragTakesItsRateOfVelocityPerSecond) {
+    for (float drag : {0.0f, 1.0f, 3.0f}) {
+        SCOPED_TRACE(drag);
+        auto& body = Ball("Ball", {0, 10, 0});
+        body.SetUseGravity(false);
+        body.SetDrag(drag);
+        body.SetVelocity({10, 0, 0});
+        Step(50);  // one second
+        EXPECT_NEAR(body.velocity().x, 10 * std::exp(-drag), 0.02f);
+        engine::Destroy(body.gameObject());
+        Step();
+    }
+}
+
 TEST_F(Rigidbodies, ExplosionForceFallsOffLinearlyToTheRadius) {
     struct Case {
         const char* where;

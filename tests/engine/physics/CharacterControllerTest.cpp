@@ -92,6 +92,40 @@ TEST_F(Mover, ClimbsStepsUpToTheStepOffsetOnly) {
     }
 }
 
+TEST_F(Mover, WalksUpSlopesWithinTheSlopeLimitOnly) {
+    struct Case {
+        float degrees;
+        float slopeLimit;
+        bool climbs;
+    };
+    for (Case c : {Case{15, 45, true}, Case{35, 45, true}, Case{35, 30, false}, Case{55, 45, false},
+                   Case{70, 80, false}}) {
+        SCOPED_TRACE(testing::Message() << c.degrees << " degrees, limit " << c.slopeLimit);
+        walker.transform().SetPosition({0, 1.02f, 0});
+        mover.SetSlopeLimit(c.slopeLimit);
+        // A ramp whose top face leaves the ground at z = 2 and rises toward +z.
+        Quaternion tilt = Quaternion::Euler(c.degrees, 0, 0);
+        if ((tilt * Vector3::up()).z > 0) tilt = Quaternion::Euler(-c.degrees, 0, 0);
+        Vector3 up = tilt * Vector3::up(), along = tilt * Vector3::forward();
+        auto& ramp = Box("Ramp", Vector3{0, 0, 2} + along * 10 - up * 0.5f, {10, 1, 20});
+        ramp.transform().SetRotation(tilt);
+        Step();
+        Walk({0, -0.1f, 0.1f}, 60);
+        Vector3 at = walker.transform().position();
+        float rise = std::tan(c.degrees * 3.14159265f / 180) * (at.z - 2);
+        if (c.climbs) {
+            EXPECT_GT(at.z, 5.5f);
+            EXPECT_GT(at.y, 1 + rise - 0.1f);
+            EXPECT_TRUE(mover.isGrounded());
+        } else {
+            EXPECT_LT(at.z, 2.5f);
+            EXPECT_LT(at.y, 1.02f + mover.stepOffset() + 0.05f);
+        }
+        engine::Destroy(ramp);
+        Step();
+    }
+}
+
 TEST_F(Mover, GroundedOnlyWhenAMoveEndsStandingOnSomething) {
     mover.Move({0, -0.1f, 0});
     EXPECT_TRUE(mover.isGrounded());

@@ -35,7 +35,10 @@ Rigidbody::~Rigidbody() = default;
 
 void Rigidbody::OnEnable() { PhysicsWorld::Current().Refit(gameObject()); }
 
-void Rigidbody::OnDisable() { PhysicsWorld::Current().Refit(gameObject()); }
+void Rigidbody::OnDisable() {
+    // A deactivated object's colliders leave right after; making them static first is wasted work.
+    if (gameObject().activeInHierarchy()) PhysicsWorld::Current().Refit(gameObject());
+}
 
 void Rigidbody::Refit() {
     if (isActiveAndEnabled()) PhysicsWorld::Current().Refit(gameObject());

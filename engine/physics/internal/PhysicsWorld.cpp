@@ -259,8 +259,10 @@ void PhysicsWorld::Leave(Collider& c) {
     if (!c.state_) return;
     Rigidbody* shapeOf = c.state_->role == ColliderState::Role::Body ? c.state_->body : nullptr;
     Unbuild(c);
-    // Another solid collider of the object takes over as the body's shape.
-    if (shapeOf && shapeOf->isActiveAndEnabled()) Refit(c.gameObject());
+    // Another solid collider of the object takes over as the body's shape, unless the object is
+    // being deactivated as a whole.
+    GameObject& go = c.gameObject();
+    if (shapeOf && shapeOf->isActiveAndEnabled() && go.activeInHierarchy()) Refit(go);
     EndPairsOf(c);
 }
 

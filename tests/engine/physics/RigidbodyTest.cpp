@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "engine/GameObject.h"
 #include "engine/physics/BoxCollider.h"
@@ -198,6 +199,54 @@ TEST_F(Rigidbodies, SwitchingTheBodyOffLeavesTheColliderStaticAndKeepsItsVelocit
     EXPECT_NEAR(body.velocity().x, 1, 1e-5);
     Step(10);
     EXPECT_NEAR(body.transform().position().x, 11 * kStep, 1e-3);
+}
+
+TEST_F(Rigidbodies, BodyLosingItsPartsOrItsObjectCarriesOnSafely) {
+    enum class After { Falls, StaysPut, Gone };
+    struct Case {
+        const char* what;
+        std::function<void(engine::Rigidbody&)> change;
+        After after;
+    };
+    const Case cases[] = {
+        {"rigidbody destroyed", [](engine::Rigidbody& b) { engine::Destroy(b); }, After::StaysPut},
+        {"shape collider off, a second one takes over",
+         [](engine::Rigidbody& b) { b.gameObject().GetComponent<engine::SphereCollider>()->SetEnabled(false); },
+         After::Falls},
+        {"object deactivated and back",
+         [](engine::Rigidbody& b) {
+             b.gameObject().SetActive(false);
+             b.gameObject().SetActive(true);
+         },
+         After::Falls},
+        {"object destroyed", [](engine::Rigidbody& b) { engine::Destroy(b.gameObject()); }, After::Gone},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& body = Ball("Ball", {0, 50, 0});
+        body.gameObject().AddComponent<engine::BoxCollider>();
+        engine::Handle<engine::GameObject> ball(body.gameObject());
+        Step(10);
+        c.change(body);
+        Step();  // destruction waits for the end of the frame
+        auto above = [] { return engine::Physics::Raycast({0, 60, 0}, {0, -1, 0}, 20).has_value(); };
+        if (c.after == After::Gone) {
+            EXPECT_FALSE(ball);
+            EXPECT_FALSE(above());
+            continue;
+        }
+        float before = ball->transform().position().y;
+        Step(10);
+        float fell = before - ball->transform().position().y;
+        if (c.after == After::Falls) {
+            EXPECT_GT(fell, 0.5f);
+        } else {
+            EXPECT_NEAR(fell, 0, 1e-5);
+            EXPECT_TRUE(above());  // a static collider now, left where the body was
+        }
+        engine::Destroy(*ball);
+        Step();
+    }
 }
 
 }  // namespace

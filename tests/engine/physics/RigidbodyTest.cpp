@@ -96,6 +96,25 @@ TEST_F(Rigidbodies, ForceModesChangeVelocityByMassAndStep) {
     }
 }
 
+TEST_F(Rigidbodies, AngularVelocityTurnsTheObjectAboutThatWorldAxis) {
+    for (Vector3 axis : {Vector3::up(), Vector3::right(), Vector3{0, 0, -1}}) {
+        SCOPED_TRACE(testing::Message() << axis.x << " " << axis.y << " " << axis.z);
+        auto& body = Ball("Ball", {0, 10, 0});
+        body.SetUseGravity(false);
+        body.SetAngularDrag(0);
+        body.SetAngularVelocity(axis * (3.14159265f / 2));  // a quarter turn per second
+        Step(50);
+        Vector3 w = body.angularVelocity();
+        EXPECT_NEAR(Vector3::Distance(w, axis * (3.14159265f / 2)), 0, 1e-3);
+        engine::Quaternion expected = engine::Quaternion::AngleAxis(90, axis);
+        for (Vector3 v : {Vector3::forward(), Vector3::up()}) {
+            EXPECT_NEAR(Vector3::Distance(body.transform().rotation() * v, expected * v), 0, 2e-3);
+        }
+        engine::Destroy(body.gameObject());
+        Step();
+    }
+}
+
 TEST_F(Rigidbodies, DragTakesItsRateOfVelocityPerSecond) {
     for (float drag : {0.0f, 1.0f, 3.0f}) {
         SCOPED_TRACE(drag);

@@ -127,7 +127,7 @@ int HeadlessRunner::RunClaimed(const std::filesystem::path& dataDir, std::ostrea
     engine.scenes().LoadScene(LevelLoader::kLoaderScene);
     const std::uint64_t frames = RunFrames(engine);
     const bool failedToLoad = frames >= kLevelLoadFrames && !LevelLoaded();
-    PrintSummary(out, frames);
+    PrintSummary(out, engine.time().frameCount);  // the frames that ran, not the ones planned
     FrameworkStartup::OnApplicationQuit();
     engine.Tick(kFrameSeconds);  // lets the framework's objects go
     engine::Preferences::Save();  // the process ends next: flush to disk

@@ -10,8 +10,8 @@ class Engine;
 
 namespace outpost {
 
-/// Runs the game without a window on the manual clock at 60 frames per second and reports the
-/// saved state at the end.
+/// Runs the game without a window on the manual clock at 60 frames per second, round(seconds × 60)
+/// frames, and reports how many ran and the saved state at the end.
 class HeadlessRunner {
 public:
     struct Options {

@@ -20,6 +20,8 @@ class Transform;
 /// Behaviour attached to a game object. The engine calls the hooks in the frame order written in
 /// `Engine::Tick`; overriding a per-frame hook is what puts a component on that hook's list
 /// (decided from the type when it is added, see `ComponentHooks`).
+/// Enabled while a list is being walked, a component first gets that hook in the list's next walk;
+/// disabled, it gets OnDisable at once and no further per-frame hook or routine step.
 class Component : public Object {
 public:
     Component() = default;

@@ -24,14 +24,15 @@ void SceneManager::LoadScene(std::string name) {
         Debug::LogError("Scene '" + name + "' couldn't be loaded because it has not been registered");
         return;
     }
-    pending_ = std::move(name);
+    pending_.push_back(std::move(name));
 }
 
 std::vector<Scene*> SceneManager::loadedScenes() const { return {persistent_.get(), active_.get()}; }
 
 void SceneManager::ProcessPendingLoad() {
-    while (pending_) {
-        std::string name = std::exchange(pending_, std::nullopt).value();
+    while (!pending_.empty()) {
+        std::string name = std::move(pending_.front());
+        pending_.pop_front();
         UnloadActive();
         active_ = std::make_unique<Scene>(name);
         {

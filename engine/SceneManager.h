@@ -1,9 +1,9 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +30,9 @@ public:
     void RegisterScene(std::string name, Builder builder);
     bool HasScene(std::string_view name) const;
     /// Replaces the active scene at the end of this frame (or of the next one, between frames).
+    /// Loads asked for while one runs (by a builder, a hook or a scene-loaded listener) follow it in
+    /// the same frame, in the order asked. Unloading destroys the roots newest first; each root's
+    /// hierarchy gets OnDisable, parents before children, before any of it gets OnDestroy.
     void LoadScene(std::string name);
     Scene& GetActiveScene() { return *active_; }
     /// The scene of objects that survive loads.
@@ -39,8 +42,9 @@ public:
     /// Loaded scenes, the persistent one first.
     std::vector<Scene*> loadedScenes() const;
 
-    /// Runs a pending load; the engine calls it last in the frame.
+    /// Runs the pending loads; the engine calls it last in the frame.
     void ProcessPendingLoad();
+    /// The active scene as a load unloads it, then the persistent one the same way.
     void UnloadAll();
 
 private:
@@ -50,7 +54,7 @@ private:
     std::map<std::string, Builder, std::less<>> builders_;
     std::unique_ptr<Scene> persistent_;
     std::unique_ptr<Scene> active_;
-    std::optional<std::string> pending_;
+    std::deque<std::string> pending_;
     EventChannel<Scene&, LoadSceneMode> sceneLoaded_{"sceneLoaded"};
 };
 

@@ -1,6 +1,7 @@
 #include "engine/Transform.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
@@ -52,7 +53,11 @@ Vector3 Transform::TransformPoint(Vector3 local) const {
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     const Transform* p = parent();
     Vector3 v = localRotation_.inverse() * ((p ? p->InverseTransformPoint(world) : world) - localPosition_);
-    auto safe = [](float value, float scale) { return scale != 0 ? value / scale : 0.0f; };
+    // A scale so thin that the quotient overflows counts as flat: an infinity would turn to NaN above.
+    auto safe = [](float value, float scale) {
+        float local = scale != 0 ? value / scale : 0.0f;
+        return std::isfinite(local) ? local : 0.0f;
+    };
     return {safe(v.x, localScale_.x), safe(v.y, localScale_.y), safe(v.z, localScale_.z)};
 }
 
@@ -78,7 +83,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (!worldPositionStays) return;
     // Per axis, as far as a turned or skewed parent allows; an axis the parent flattens keeps its value.
     Vector3 parentScale = newParent ? newParent->lossyScale() : Vector3::one();
-    auto keep = [](float world, float parentAxis, float local) { return parentAxis != 0 ? world / parentAxis : local; };
+    auto keep = [](float world, float parentAxis, float local) {
+        float kept = parentAxis != 0 ? world / parentAxis : local;
+        return std::isfinite(kept) ? kept : local;
+    };
     localScale_ = {keep(worldScale.x, parentScale.x, localScale_.x), keep(worldScale.y, parentScale.y, localScale_.y),
                    keep(worldScale.z, parentScale.z, localScale_.z)};
     SetPositionAndRotation(worldPos, worldRot);

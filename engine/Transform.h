@@ -59,7 +59,8 @@ public:
 
     Transform* parent() const;
     /// Re-parents the object (null: to the scene root), keeping its world position, rotation and
-    /// (per axis) scale when asked.
+    /// (per axis) scale when asked. On an axis the new parent flattens (a zero scale, or one too thin
+    /// to divide by) the object keeps its local scale and its position lands on the parent's plane.
     /// Parenting under the object itself or one of its children is refused with an error.
     void SetParent(Transform* parent, bool worldPositionStays = true);
     int childCount() const;

@@ -40,6 +40,32 @@ std::string RunOnce(const std::filesystem::path& dataDir, double seconds) {
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+TEST(HeadlessRunner, RunsRoundedSecondsTimesSixtyFramesAndSaysSo) {
+    struct Case {
+        double seconds;
+        const char* summary;
+    };
+    const Case cases[] = {
+        {0.31, "0.3 s of game time (19 frames)"},  // 18.6 frames
+        {0.01, "0.0 s of game time (1 frames)"},   // 0.6
+        {0.008, "0.0 s of game time (0 frames)"},  // 0.48
+        {0.0, "0.0 s of game time (0 frames)"},
+        {1.0, "1.0 s of game time (60 frames)"},
+    };
+    engine::Debug::SetConsoleEnabled(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        TempDir dir;
+        outpost::HeadlessRunner::Options options;
+        options.seconds = c.seconds;
+        options.dataDir = dir.path;
+        options.assetsDir = OUTPOST_SOURCE_DIR "/assets";
+        std::ostringstream out;
+        ASSERT_EQ(outpost::HeadlessRunner(options).Run(out), 0);
+        EXPECT_TRUE(Contains(out.str(), std::string("Outpost: ") + c.summary)) << out.str();
+    }
+}
+
 TEST(HeadlessRunner, SecondRunCarriesTheSavedStateOver) {
     TempDir dir;
     const std::string first = RunOnce(dir.path, 30);

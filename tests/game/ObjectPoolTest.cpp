@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/GameObject.h"
 #include "engine/Prefab.h"
 #include "game/combat/ObjectPool.h"
@@ -45,6 +47,48 @@ TEST_F(PoolTest, HandsOutCopiesInListOrder) {
     second->SetActive(true);
     pool->ReturnToPoolTimed(first, 0);
     EXPECT_EQ(pool->GetPooledObject(&bullet), first);
+}
+
+TEST_F(PoolTest, HandsOutTheFirstCopyInListOrderThatIsNotActiveInTheHierarchy) {
+    struct Case {
+        const char* name;
+        std::vector<int> active;
+        std::vector<int> destroyed;
+        std::vector<int> underInactiveParent;  // active themselves, not in the hierarchy
+        int expected;                          // index in the list; 4 is a copy grown for the call
+    };
+    const Case cases[] = {
+        {"all free", {}, {}, {}, 0},
+        {"first in use", {0}, {}, {}, 1},
+        {"a gap after two in use", {0, 1, 3}, {}, {}, 2},
+        {"only a later one in use", {2}, {}, {}, 0},
+        {"in use out of order", {1, 0}, {}, {}, 2},
+        {"first destroyed", {}, {0}, {}, 1},
+        {"first active under an inactive parent", {0}, {}, {0}, 0},
+        {"all in use", {0, 1, 2, 3}, {}, {}, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Prefab crate{"Crate", nullptr};
+        pool->CreateObjectPool(&crate, 4, true);
+        auto& list = pool->pools.at(&crate).GOList;
+        auto& hidden = engine::GameObject::Create("hidden");
+        hidden.SetActive(false);
+        for (int i : c.active) list[static_cast<std::size_t>(i)]->SetActive(true);
+        for (int i : c.underInactiveParent) list[static_cast<std::size_t>(i)]->transform().SetParent(&hidden.transform());
+        for (int i : c.destroyed) engine::Destroy(*list[static_cast<std::size_t>(i)]);
+        world.StepFrame();
+
+        engine::GameObject* handedOut = pool->GetPooledObject(&crate);
+        ASSERT_EQ(list.size(), c.expected == 4 ? 5u : 4u);
+        EXPECT_EQ(handedOut, list[static_cast<std::size_t>(c.expected)].get());
+        engine::Destroy(hidden);
+        for (auto& copy : list) {
+            if (copy) engine::Destroy(*copy);
+        }
+        pool->pools.erase(&crate);
+        world.StepFrame();
+    }
 }
 
 TEST_F(PoolTest, GrowsOnlyWhenAllowedAndKeepsWhatItGrew) {

@@ -53,6 +53,10 @@ TEST_F(Rigidbodies, DroppedSphereRestsOnAMeshGroundBuiltFromData) {
     Step(250);
     EXPECT_NEAR(ball.transform().position().y, 1.5f, kRestTolerance);
     EXPECT_TRUE(ball.IsSleeping());
+    // Asleep, the object is exactly where the body is.
+    auto top = engine::Physics::Raycast({0, 10, 0}, {0, -1, 0}, 20);
+    ASSERT_TRUE(top.has_value());
+    EXPECT_NEAR(top->point.y, ball.transform().position().y + 0.5f, 1e-4);
 }
 
 TEST_F(Rigidbodies, MeshWithBadIndicesIsRefusedAndTheOldMeshStays) {

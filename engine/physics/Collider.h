@@ -12,10 +12,10 @@ struct ColliderState;
 
 /// A shape of its object in the physics world, present while the component is enabled and its
 /// object active. A solid collider blocks and reports `OnCollisionEnter`; a trigger only reports
-/// `OnTriggerEnter`/`OnTriggerExit`, on the components of both objects. Overlaps are reported when
-/// at least one side has a rigidbody or a character controller: two colliders without either
-/// never meet. Leaving the world (switched off, deactivated, destroyed) ends its overlaps at once,
-/// with their exits.
+/// `OnTriggerEnter`/`OnTriggerExit`, on the components of both objects. A collider without a
+/// rigidbody or character controller meets only colliders that have one, and a solid one only
+/// dynamic bodies. Leaving the world (switched off, deactivated, destroyed) ends its overlaps at
+/// once, with their exits.
 class Collider : public Component {
 public:
     Collider();
@@ -33,7 +33,7 @@ public:
     void OnDisable() override;
 
 protected:
-    /// Size or shape data changed: the world remakes the shape before it is next used.
+    /// Size or shape data changed: the world remakes the shape at once, keeping its overlaps.
     void ShapeChanged();
 
     // Scene-set; protected so that each kind's document block may name them.

@@ -16,6 +16,7 @@
 #include "bench/BenchEngine.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
+#include "engine/SceneManager.h"
 #include "engine/Vector3.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
@@ -213,6 +214,43 @@ void BM_PhysicsStepRawLibrary(benchmark::State& state) {
                                                                 benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PhysicsStepRawLibrary)->Arg(kMovers)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Unloading a scene whose bodies all touch the ground and stand in a trigger. The library's pair
+// cache makes each removal cost in proportion to every pair left, so the time per body grows
+// with the scene; this keeps our share of it in view.
+void BM_PhysicsSceneUnload(benchmark::State& state) {
+    const int bodies = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto bench = std::make_unique<BenchEngine>("physics-unload");
+        auto& scenes = bench->engine->scenes();
+        scenes.RegisterScene("Empty", [](engine::Scene&) {});
+        auto& ground = engine::GameObject::Create("Ground");
+        ground.transform().SetPosition({0, -0.5f, 0});
+        ground.AddComponent<engine::BoxCollider>().SetSize({400, 1, 400});
+        auto& zone = engine::GameObject::Create("Zone");
+        auto& box = zone.AddComponent<engine::BoxCollider>();
+        box.SetSize({400, 2, 400});
+        box.SetIsTrigger(true);
+        for (int i = 0; i < bodies; ++i) {
+            auto& go = engine::GameObject::Create("Body");
+            go.transform().SetPosition({(i % 100 - 50) * 2.0f, 0.5f, (i / 100 - 50) * 2.0f});
+            go.AddComponent<engine::SphereCollider>();
+            go.AddComponent<engine::Rigidbody>();
+        }
+        bench->engine->Tick(kStep);  // every body now touches the ground and is inside the zone
+        scenes.LoadScene("Empty");
+        state.ResumeTiming();
+        bench->engine->Tick(kStep);
+        state.PauseTiming();
+        bench.reset();
+        state.ResumeTiming();
+    }
+    state.counters["per_body"] = benchmark::Counter(static_cast<double>(bodies),
+                                                    benchmark::Counter::kIsIterationInvariantRate |
+                                                        benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PhysicsSceneUnload)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -394,6 +394,8 @@ void PhysicsWorld::CollectContacts() {
         if (!touching) continue;
         bool trigger = a->isTrigger() || b->isTrigger();
         pairs_.emplace(key, PairState{steps_, trigger, false});
+        partners_[key.a].push_back(key.b);
+        partners_[key.b].push_back(key.a);
         enters_.push_back({key.a, key.b, key, trigger});
     }
     std::vector<PairEvent> ended;
@@ -403,6 +405,7 @@ void PhysicsWorld::CollectContacts() {
             continue;
         }
         if (it->second.entered && it->second.trigger) ended.push_back({it->first.a, it->first.b, it->first, true});
+        ForgetPartners(it->first);
         it = pairs_.erase(it);
     }
     // The map's order depends on addresses; exits go out in the order the pairs' colliders were made.
@@ -432,15 +435,26 @@ void PhysicsWorld::DeliverEvents() {
     }
 }
 
+void PhysicsWorld::ForgetPartners(const PairKey& key) {
+    std::erase(partners_[key.a], key.b);
+    std::erase(partners_[key.b], key.a);
+}
+
 void PhysicsWorld::EndPairsOf(Collider& c) {
+    // Through the partner lists: a scan of every pair per departing collider made unloading a
+    // scene quadratic in its colliders.
+    auto found = partners_.find(&c);
+    if (found == partners_.end()) return;
+    std::vector<Collider*> partners = std::move(found->second);
+    partners_.erase(found);
     std::vector<PairEvent> ended;
-    for (auto it = pairs_.begin(); it != pairs_.end();) {
-        if (it->first.a != &c && it->first.b != &c) {
-            ++it;
-            continue;
-        }
-        if (it->second.entered && it->second.trigger) ended.push_back({it->first.a, it->first.b, it->first, true});
-        it = pairs_.erase(it);
+    for (Collider* other : partners) {
+        std::erase(partners_[other], &c);
+        PairKey key = KeyOf(&c, other);
+        auto it = pairs_.find(key);
+        if (it == pairs_.end()) continue;
+        if (it->second.entered && it->second.trigger) ended.push_back({key.a, key.b, key, true});
+        pairs_.erase(it);
     }
     std::ranges::sort(ended, [](const PairEvent& x, const PairEvent& y) {
         return std::pair(x.key.a->instanceId(), x.key.b->instanceId()) <

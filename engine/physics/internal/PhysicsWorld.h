@@ -127,6 +127,7 @@ private:
     void CollectContacts();
     void DeliverEvents();
     void EndPairsOf(Collider& collider);
+    void ForgetPartners(const PairKey& key);
     static PairKey KeyOf(Collider* a, Collider* b);
     static void Notify(const Handle<Collider>& self, const Handle<Collider>& other, bool trigger, bool enter);
 
@@ -137,6 +138,7 @@ private:
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     std::vector<Collider*> members_;
     std::unordered_map<PairKey, PairState, PairKeyHash> pairs_;
+    std::unordered_map<Collider*, std::vector<Collider*>> partners_;  // each side of every pair
     std::vector<PairEvent> enters_;
     std::vector<PairEvent> exits_;
     std::uint64_t steps_ = 0;

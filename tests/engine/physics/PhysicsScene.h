@@ -23,6 +23,7 @@ struct ContactLog : engine::Component {
     void OnTriggerEnter(engine::GameObject& other) override { enters.push_back(other.name()); }
     void OnTriggerExit(engine::GameObject& other) override { exits.push_back(other.name()); }
     void OnCollisionEnter(engine::GameObject& other) override { collisions.push_back(other.name()); }
+    void Clear() { enters.clear(), exits.clear(), collisions.clear(); }
 };
 
 /// A world stepped one physics step per frame, with helpers that place the usual objects.

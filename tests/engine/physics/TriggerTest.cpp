@@ -39,6 +39,8 @@ struct Triggers : PhysicsScene {
         return go;
     }
 
+    static engine::BoxCollider& Collider(GameObject& go) { return *go.GetComponent<engine::BoxCollider>(); }
+
     void ExpectCounts(std::size_t enters, std::size_t exits) {
         EXPECT_EQ(zoneLog.enters, Strings(enters, "Visitor"));
         EXPECT_EQ(visitorLog.enters, Strings(enters, "Zone"));
@@ -75,9 +77,9 @@ TEST_F(Triggers, LeavingTheWorldWhileInsideGivesTheExitAtOnce) {
     };
     const Case cases[] = {
         {"visitor deactivated", [](Triggers& t) { t.visitor.SetActive(false); }},
-        {"visitor's collider switched off", [](Triggers& t) { t.visitor.GetComponent<engine::BoxCollider>()->SetEnabled(false); }},
+        {"visitor's collider switched off", [](Triggers& t) { t.Collider(t.visitor).SetEnabled(false); }},
         {"zone deactivated", [](Triggers& t) { t.zone.SetActive(false); }},
-        {"zone's collider switched off", [](Triggers& t) { t.zone.GetComponent<engine::BoxCollider>()->SetEnabled(false); }},
+        {"zone's collider switched off", [](Triggers& t) { t.Collider(t.zone).SetEnabled(false); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
@@ -91,14 +93,15 @@ TEST_F(Triggers, LeavingTheWorldWhileInsideGivesTheExitAtOnce) {
         // Back in the world while still overlapping: a fresh entry, in the next step.
         zone.SetActive(true);
         visitor.SetActive(true);
-        zone.GetComponent<engine::BoxCollider>()->SetEnabled(true);
-        visitor.GetComponent<engine::BoxCollider>()->SetEnabled(true);
+        Collider(zone).SetEnabled(true);
+        Collider(visitor).SetEnabled(true);
         ExpectCounts(1, 1);
         Step();
         ExpectCounts(2, 1);
         visitor.transform().SetPosition({10, 0, 0});
         Step();
-        zoneLog.enters.clear(), zoneLog.exits.clear(), visitorLog.enters.clear(), visitorLog.exits.clear();
+        zoneLog.Clear();
+        visitorLog.Clear();
     }
 }
 

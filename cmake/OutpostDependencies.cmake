@@ -25,3 +25,14 @@ target_link_libraries(outpost_deps_platform INTERFACE CURL::libcurl)
 add_library(outpost_deps_framework INTERFACE)
 target_link_libraries(outpost_deps_framework INTERFACE
   OpenSSL::Crypto ICU::uc ICU::i18n Freetype::Freetype)
+
+# Navigation mesh building and crowd steering. Only engine/navigation includes it; the engine
+# links it privately (CMakeLists.txt). Debian ships no package config, so it is found by name.
+find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
+find_library(RECAST_LIBRARY Recast REQUIRED)
+find_library(DETOUR_LIBRARY Detour REQUIRED)
+find_library(DETOUR_CROWD_LIBRARY DetourCrowd REQUIRED)
+add_library(outpost_deps_navigation INTERFACE)
+target_include_directories(outpost_deps_navigation SYSTEM INTERFACE ${RECAST_INCLUDE_DIR})
+target_link_libraries(outpost_deps_navigation INTERFACE
+  ${DETOUR_CROWD_LIBRARY} ${DETOUR_LIBRARY} ${RECAST_LIBRARY})

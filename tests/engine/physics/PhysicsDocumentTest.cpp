@@ -19,12 +19,11 @@ using outpost::testing::PhysicsScene;
 using PhysicsDocuments = PhysicsScene;
 
 TEST_F(PhysicsDocuments, SphereDroppedOnMeshGroundRestsAtItsRadius) {
-    FromDocument(R"({"name": "Ground", "components": {"engine::MeshCollider": {
+    Placed("Ground", {}, {R"({"type": "engine::MeshCollider",
         "vertices": [[-10, 0, -10], [10, 0, -10], [10, 0, 10], [-10, 0, 10]],
-        "triangles": [0, 2, 1, 0, 3, 2]}}})");
-    auto& ball = FromDocument(R"({"name": "Ball", "position": [1, 3, 1], "components": {
-        "engine::SphereCollider": {"radius": 0.25},
-        "engine::Rigidbody": {"mass": 3, "angularDrag": 0.5}}})");
+        "triangles": [0, 2, 1, 0, 3, 2]})"});
+    auto& ball = Placed("Ball", {1, 3, 1}, {R"({"type": "engine::SphereCollider", "radius": 0.25})",
+                                            R"({"type": "engine::Rigidbody", "mass": 3, "angularDrag": 0.5})"});
     auto& body = *ball.GetComponent<engine::Rigidbody>();
     EXPECT_FLOAT_EQ(body.mass(), 3);
     Step(200);
@@ -33,10 +32,9 @@ TEST_F(PhysicsDocuments, SphereDroppedOnMeshGroundRestsAtItsRadius) {
 }
 
 TEST_F(PhysicsDocuments, TriggerZoneAndMoverPlacedByDocumentsMeet) {
-    auto& zone = FromDocument(R"({"name": "Zone", "position": [3, 1, 0], "components": {
-        "engine::BoxCollider": {"isTrigger": true, "size": [2, 2, 2]}}})");
-    auto& walker = FromDocument(R"({"name": "Walker", "position": [0, 1, 0], "components": {
-        "engine::CharacterController": {"height": 1.8, "radius": 0.3, "stepOffset": 0.2}}})");
+    auto& zone = Placed("Zone", {3, 1, 0}, {R"({"type": "engine::BoxCollider", "isTrigger": true, "size": [2, 2, 2]})"});
+    auto& walker = Placed("Walker", {0, 1, 0}, {R"({"type": "engine::CharacterController",
+        "height": 1.8, "radius": 0.3, "stepOffset": 0.2})"});
     auto& zoneLog = zone.AddComponent<ContactLog>();
     auto& mover = *walker.GetComponent<engine::CharacterController>();
     EXPECT_FLOAT_EQ(mover.radius(), 0.3f);
@@ -49,8 +47,7 @@ TEST_F(PhysicsDocuments, TriggerZoneAndMoverPlacedByDocumentsMeet) {
 }
 
 TEST_F(PhysicsDocuments, CapsuleLiesAlongTheAxisItsDocumentNames) {
-    FromDocument(R"({"name": "Log", "components": {
-        "engine::CapsuleCollider": {"radius": 0.5, "height": 6, "direction": "X"}}})");
+    Placed("Log", {}, {R"({"type": "engine::CapsuleCollider", "radius": 0.5, "height": 6, "direction": "X"})"});
     auto along = engine::Physics::Raycast({-10, 0, 0}, {1, 0, 0}, 20);
     ASSERT_TRUE(along.has_value());
     EXPECT_NEAR(along->distance, 7, 1e-3);
@@ -63,18 +60,15 @@ TEST_F(PhysicsDocuments, BadValuesAreRefusedNamingTheirPointer) {
         const char* pointer;
     };
     for (const Case& c : {
-             Case{R"({"components": {"engine::SphereCollider": {"radius": -1}}})",
-                  "/components/engine::SphereCollider/radius"},
-             Case{R"({"components": {"engine::CharacterController": {"slopeLimit": 120}}})",
-                  "/components/engine::CharacterController/slopeLimit"},
-             Case{R"({"components": {"engine::CapsuleCollider": {"direction": "W"}}})",
-                  "/components/engine::CapsuleCollider/direction"},
-             Case{R"({"components": {"engine::Rigidbody": {"mass": "heavy"}}})",
-                  "/components/engine::Rigidbody/mass"},
+             Case{R"({"type": "engine::SphereCollider", "radius": -1})", "/radius"},
+             Case{R"({"type": "engine::CharacterController", "slopeLimit": 120})", "/slopeLimit"},
+             Case{R"({"type": "engine::CapsuleCollider", "direction": "W"})", "/direction"},
+             Case{R"({"type": "engine::Rigidbody", "mass": "heavy"})", "/mass"},
+             Case{R"({"type": "engine::BoxCollider", "size": [1, 2]})", "/size"},
          }) {
         SCOPED_TRACE(c.document);
         try {
-            FromDocument(c.document);
+            Placed("Bad", {}, {c.document});
             ADD_FAILURE() << "accepted";
         } catch (const engine::DocumentError& error) {
             EXPECT_EQ(error.pointer(), c.pointer);
@@ -84,8 +78,8 @@ TEST_F(PhysicsDocuments, BadValuesAreRefusedNamingTheirPointer) {
 
 TEST_F(PhysicsDocuments, MeshWithIndicesOutsideItsVerticesGetsNoShapeAndSaysWhy) {
     world.ClearLog();
-    FromDocument(R"({"name": "Broken", "components": {"engine::MeshCollider": {
-        "vertices": [[0, 0, 0], [1, 0, 0], [0, 0, 1]], "triangles": [0, 1, 7]}}})");
+    Placed("Broken", {}, {R"({"type": "engine::MeshCollider",
+        "vertices": [[0, 0, 0], [1, 0, 0], [0, 0, 1]], "triangles": [0, 1, 7]})"});
     ASSERT_EQ(world.log().size(), 1u);
     EXPECT_NE(world.log()[0].find("'Broken'"), std::string::npos);
     EXPECT_NE(world.log()[0].find("triangle index 2 is 7"), std::string::npos);

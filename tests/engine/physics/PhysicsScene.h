@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,10 +10,10 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Vector3.h"
-#include "engine/documents/DocumentJson.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "tests/support/ComponentDocument.h"
 #include "tests/support/TestWorld.h"
 
 namespace outpost::testing {
@@ -57,10 +58,16 @@ struct PhysicsScene : ::testing::Test {
         return go;
     }
 
-    /// An object made from a small document:
-    /// `{"name": ..., "position": [x, y, z], "layer": n, "components": {"engine::Type": {fields}}}`.
-    /// A bad value throws the document error naming its JSON pointer.
-    engine::GameObject& FromDocument(std::string_view text);
+    /// An object at `at` with components placed by small documents (`{"type": ..., fields}`); a
+    /// bad value throws the document error naming its JSON pointer.
+    engine::GameObject& Placed(const std::string& name, engine::Vector3 at,
+                               std::initializer_list<std::string_view> components) {
+        auto& go = engine::GameObject::Create(name);
+        go.transform().SetPosition(at);
+        ComponentDocument document(world.engine());
+        for (std::string_view json : components) document.Add(go, json);
+        return go;
+    }
 
     engine::Rigidbody& Ball(const std::string& name, engine::Vector3 at, float radius = 0.5f) {
         auto& go = engine::GameObject::Create(name);

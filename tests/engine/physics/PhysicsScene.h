@@ -2,18 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
+#include "engine/SceneManager.h"
 #include "engine/Vector3.h"
+#include "engine/documents/DocumentLibrary.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-#include "tests/support/ComponentDocument.h"
 #include "tests/support/TestWorld.h"
 
 namespace outpost::testing {
@@ -58,15 +57,13 @@ struct PhysicsScene : ::testing::Test {
         return go;
     }
 
-    /// An object at `at` with components placed by small documents (`{"type": ..., fields}`); a
-    /// bad value throws the document error naming its JSON pointer.
-    engine::GameObject& Placed(const std::string& name, engine::Vector3 at,
-                               std::initializer_list<std::string_view> components) {
-        auto& go = engine::GameObject::Create(name);
-        go.transform().SetPosition(at);
-        ComponentDocument document(world.engine());
-        for (std::string_view json : components) document.Add(go, json);
-        return go;
+    /// Loads a scene from a small document (`{"objects": [...]}`); it is built at the end of the
+    /// frame this steps, so its colliders are in the world from the next step on.
+    void LoadScene(const std::string& name, const std::string& text) {
+        auto& scenes = world.engine().scenes();
+        scenes.documents().AddScene(name, text);
+        scenes.LoadScene(name);
+        Step();
     }
 
     engine::Rigidbody& Ball(const std::string& name, engine::Vector3 at, float radius = 0.5f) {

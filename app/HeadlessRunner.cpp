@@ -18,6 +18,7 @@
 #include "engine/HeadlessClock.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Preferences.h"
+#include "framework/core/Core.h"
 #include "game/missions/MissionController.h"
 #include "game/state/DesignEvents.h"
 #include "game/state/Epoch.h"
@@ -25,6 +26,10 @@
 #include "game/state/SaveData.h"
 #include "game/state/SaveSystem.h"
 #include "platform/analytics/DesignEventSdk.h"
+#include "platform/plugins/LocalePlugin.h"
+#include "platform/plugins/PolicyPopupPresenter.h"
+#include "platform/plugins/PrivacyPopupPlugin.h"
+#include "sdk/privacy/IConsentService.h"
 
 namespace outpost {
 namespace {
@@ -120,6 +125,8 @@ int HeadlessRunner::RunClaimed(const std::filesystem::path& dataDir, std::ostrea
         return kExitFailed;
     }
 
+    platform::PrivacyPopupPlugin privacyPopup(std::make_unique<platform::PolicyPopupPresenter>(options_.privacyPopup));
+    platform::LocalePlugin locale(platform::LocalePlugin::FromEnvironment());
     FrameworkStartup::OnApplicationLoad();
     if (options_.autowork) {
         auto& bot = engine::GameObject::Create("AutoWorker");
@@ -130,6 +137,9 @@ int HeadlessRunner::RunClaimed(const std::filesystem::path& dataDir, std::ostrea
     const std::uint64_t frames = RunFrames(engine);
     const bool failedToLoad = frames >= kLevelLoadFrames && !LevelLoaded();
     PrintSummary(out, engine.time().frameCount);  // the frames that ran, not the ones planned
+    out << "privacy popup: shown " << privacyPopup.timesShown() << ", accepted " << privacyPopup.timesAccepted()
+        << '\n';
+    PrintConsent(out);
     FrameworkStartup::OnApplicationQuit();
     engine.Tick(kFrameSeconds);  // lets the framework's objects go
     engine::Preferences::Save();  // the process ends next: flush to disk
@@ -160,6 +170,16 @@ std::uint64_t HeadlessRunner::RunFrames(engine::Engine& engine) const {
 bool HeadlessRunner::LevelLoaded() {
     return engine::Engine::Current()->scenes().GetActiveScene().name() != LevelLoader::kLoaderScene &&
            engine::FindObjectOfType<SaveSystem>() != nullptr;
+}
+
+void HeadlessRunner::PrintConsent(std::ostream& out) {
+    using Talvik::Privacy::ConsentType;
+    auto* consent = Talvik::Core::GetService<Talvik::Privacy::IConsentService>();
+    if (!consent) return;
+    out << "consent:";
+    for (ConsentType type : Talvik::Privacy::kSingleConsentTypes)
+        out << ' ' << ToString(type) << ' ' << ToString(consent->GetConsentStatus(type));
+    out << '\n';
 }
 
 void HeadlessRunner::PrintSummary(std::ostream& out, std::uint64_t frames) const {

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <iosfwd>
 
+#include "platform/plugins/PrivacyPopupPolicy.h"
+
 namespace engine {
 class Engine;
 }
@@ -20,6 +22,8 @@ public:
         std::filesystem::path assetsDir;
         bool autowork = false;
         std::uint32_t seed = 1;
+        /// How the privacy popup is answered when the game asks for consent.
+        platform::PrivacyPopupPolicy privacyPopup{platform::PrivacyPopupPolicy::Kind::AcceptAfter, 1};
     };
 
     explicit HeadlessRunner(Options options) : options_(std::move(options)) {}
@@ -33,6 +37,7 @@ private:
     std::uint64_t RunFrames(engine::Engine& engine) const;
     static bool LevelLoaded();
     void PrintSummary(std::ostream& out, std::uint64_t frames) const;
+    static void PrintConsent(std::ostream& out);
 
     Options options_;
 };

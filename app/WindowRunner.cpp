@@ -29,6 +29,10 @@
 #include "engine/rendering/Screen.h"
 #include "game/state/DesignEvents.h"
 #include "platform/analytics/DesignEventSdk.h"
+#include "platform/plugins/LocalePlugin.h"
+#include "platform/plugins/PolicyPopupPresenter.h"
+#include "platform/plugins/PrivacyPopupPlugin.h"
+#include "platform/plugins/WindowPopupPresenter.h"
 #include "render/Renderer.h"
 
 namespace outpost {
@@ -152,6 +156,8 @@ int WindowRunner::RunGame(const std::filesystem::path& dataDir, SDL_Window* wind
             << "'\n";
         return kExitUsage;
     }
+    platform::PrivacyPopupPlugin privacyPopup(PrivacyPopupPresenter());
+    platform::LocalePlugin locale(platform::LocalePlugin::FromEnvironment());
     FrameworkStartup::OnApplicationLoad();
     if (options_.autowork) {
         auto& bot = engine::GameObject::Create("AutoWorker");
@@ -170,6 +176,11 @@ int WindowRunner::RunGame(const std::filesystem::path& dataDir, SDL_Window* wind
         return kExitFailed;
     }
     return code;
+}
+
+std::unique_ptr<platform::IPrivacyPopupPresenter> WindowRunner::PrivacyPopupPresenter() const {
+    if (options_.privacyPopup) return std::make_unique<platform::PolicyPopupPresenter>(*options_.privacyPopup);
+    return std::make_unique<platform::WindowPopupPresenter>();
 }
 
 int WindowRunner::Loop(engine::Engine& engine, SDL_Window* window, void* glContext, std::ostream& err) {

@@ -4,7 +4,11 @@
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <memory>
+#include <optional>
 #include <string>
+
+#include "platform/plugins/PrivacyPopupPolicy.h"
 
 struct SDL_Window;
 
@@ -12,6 +16,10 @@ namespace engine {
 class Engine;
 class SceneManager;
 }  // namespace engine
+
+namespace platform {
+class IPrivacyPopupPresenter;
+}
 
 namespace render {
 class Renderer;
@@ -43,6 +51,8 @@ public:
         /// Called after each frame shown in the window, with its number from 0 (drives tests and
         /// scripted runs).
         std::function<void(std::uint64_t frame)> afterFrame;
+        /// How the privacy popup is answered; without a policy it is a dialog in the window.
+        std::optional<platform::PrivacyPopupPolicy> privacyPopup;
     };
 
     explicit WindowRunner(Options options) : options_(std::move(options)) {}
@@ -53,6 +63,7 @@ private:
     int RunGame(const std::filesystem::path& dataDir, SDL_Window* window, void* glContext, std::ostream& err);
     int Loop(engine::Engine& engine, SDL_Window* window, void* glContext, std::ostream& err);
     int WriteScreenshot(render::Renderer& renderer, std::ostream& err) const;
+    std::unique_ptr<platform::IPrivacyPopupPresenter> PrivacyPopupPresenter() const;
 
     Options options_;
 };

@@ -8,6 +8,7 @@ find_package(OpenSSL REQUIRED COMPONENTS Crypto)
 find_package(ICU REQUIRED COMPONENTS uc i18n)
 find_package(Freetype REQUIRED)
 find_package(CLI11 CONFIG REQUIRED)
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_image SDL2_ttf)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
@@ -16,12 +17,20 @@ add_library(outpost_deps_engine INTERFACE)
 target_link_libraries(outpost_deps_engine INTERFACE
   Threads::Threads nlohmann_json::nlohmann_json SQLite::SQLite3)
 
+# Only engine/physics includes Bullet; the engine links it privately so its headers reach no
+# other room (bench/ asks for it by name to compare against it).
+add_library(outpost_deps_physics INTERFACE)
+target_link_libraries(outpost_deps_physics INTERFACE PkgConfig::BULLET)
+
 add_library(outpost_deps_platform INTERFACE)
 target_link_libraries(outpost_deps_platform INTERFACE CURL::libcurl)
 
 add_library(outpost_deps_framework INTERFACE)
 target_link_libraries(outpost_deps_framework INTERFACE
-  OpenSSL::Crypto ICU::uc ICU::i18n Freetype::Freetype)
+  nlohmann_json::nlohmann_json OpenSSL::Crypto ICU::uc ICU::i18n Freetype::Freetype)
+
+add_library(outpost_deps_game INTERFACE)
+target_link_libraries(outpost_deps_game INTERFACE nlohmann_json::nlohmann_json)
 
 add_library(outpost_deps_render INTERFACE)
 target_link_libraries(outpost_deps_render INTERFACE PkgConfig::SDL2 PkgConfig::EPOXY)

@@ -12,10 +12,22 @@ if(OUTPOST_SANITIZE)
     -fno-sanitize-recover=undefined,float-cast-overflow)
   target_link_options(outpost_options INTERFACE -fsanitize=address,undefined,float-cast-overflow)
 endif()
+if(OUTPOST_FUZZ)
+  # Everything gets coverage counters; only the fuzz targets link the fuzzer's main. -O1 keeps
+  # the executions per second up while asserts stay on.
+  target_compile_options(outpost_options INTERFACE
+    -O1 -fsanitize=fuzzer-no-link,address,undefined,float-cast-overflow -fno-omit-frame-pointer
+    -fno-sanitize-recover=all)
+  target_link_options(outpost_options INTERFACE -fsanitize=address,undefined,float-cast-overflow)
+endif()
 if(OUTPOST_TSAN)
   target_compile_options(outpost_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
   target_link_options(outpost_options INTERFACE -fsanitize=thread)
 endif()
-target_include_directories(outpost_options INTERFACE ${PROJECT_SOURCE_DIR})
 target_compile_definitions(outpost_options INTERFACE
   OUTPOST_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+
+# What may include every room (the app, tests, benchmarks) sees the whole source tree.
+add_library(outpost_everything INTERFACE)
+target_include_directories(outpost_everything INTERFACE ${PROJECT_SOURCE_DIR})
+target_link_libraries(outpost_everything INTERFACE outpost_options)

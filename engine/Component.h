@@ -97,7 +97,7 @@ private:
     bool destroyRequested_ : 1 = false;
     std::uint8_t overrides_ = 0;
     int executionOrder_ = 0;
-    int listSlot_[3] = {-1, -1, -1};
+    int listSlot_[3] = {-1, -1, -1};  // below -1: not listed, left the hole -2 - slot
     GameObject* gameObject_ = nullptr;
     Transform* transform_ = nullptr;  // the object's, so per-frame code need not visit the object
     std::unique_ptr<Extras> extras_;

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <chrono>
 #include <ctime>
+#include <fstream>
 #include <strings.h>
 #include <system_error>
 #include <vector>
@@ -83,6 +84,17 @@ Verdict CheckColumns(const std::vector<Column>& columns) {
     return {Outcome::Bad, "its preferences table has another layout (" + found + ")"};
 }
 
+// SQLite opens a file of a later format version read-only, and the store would lose every change.
+Verdict CheckFormat(const fs::path& file) {
+    constexpr std::size_t kWriteVersion = 18;  // the header byte of the format needed to write
+    std::ifstream in(file, std::ios::binary);
+    std::array<char, kWriteVersion + 1> header{};
+    if (!in.read(header.data(), header.size())) return {};  // an empty file: a new database
+    const auto version = static_cast<unsigned char>(header[kWriteVersion]);
+    if (version > 2) return {Outcome::Bad, "it has a newer file format (" + std::to_string(version) + ") that cannot be written"};
+    return {};
+}
+
 Verdict CheckSchema(sqlite3* db) {
     std::string type;
     Verdict verdict = Query(db, "SELECT type FROM sqlite_schema WHERE name = 'preferences'",
@@ -153,6 +165,7 @@ Verdict PreferenceStoreCheck::Check(const fs::path& file) {
     Verdict verdict = rc == SQLITE_OK ? CheckIntegrity(db) : FromError(db, rc);
     if (verdict.outcome == Outcome::Sound) verdict = CheckSchema(db);
     sqlite3_close_v2(db);
+    if (verdict.outcome == Outcome::Sound) verdict = CheckFormat(file);
     return verdict;
 }
 

@@ -19,8 +19,9 @@ public:
         std::string reason;
     };
 
-    /// Integrity and the layout of the preferences table of `file`, read as it lies on disk: the
-    /// check neither replays nor resets its journal, so a bad file is kept exactly as found.
+    /// Integrity, the layout of the preferences table and a file format this build can write, of
+    /// `file` as it lies on disk: the check neither replays nor resets its journal, so a bad file
+    /// is kept exactly as found.
     static Verdict Check(const std::filesystem::path& file);
 
     /// Renames `file` and its -wal and -shm companions to `<file>.unreadable-<UTC stamp>` (with a

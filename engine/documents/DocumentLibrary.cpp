@@ -22,6 +22,12 @@ struct DocumentLibrary::Template_ {
 };
 
 namespace {
+// Names come from documents and saved games: a name that could climb out of its folder names no
+// document at all.
+bool IsPlainName(std::string_view name) {
+    return !name.empty() && name.front() != '.' && name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
 std::string LineAndColumn(const std::string& text, std::size_t byte) {
     std::size_t line = 1, column = 1;
     for (std::size_t i = 0; i < std::min(byte, text.size()); ++i) {
@@ -78,6 +84,7 @@ void DocumentLibrary::AddTemplate(std::string name, std::string text) {
 
 bool DocumentLibrary::HasScene(std::string_view name) const {
     if (inlineScenes_.contains(name)) return true;
+    if (!IsPlainName(name)) return false;
     std::error_code ec;
     return std::filesystem::is_regular_file(folder_ / SceneFile(name), ec);
 }
@@ -102,11 +109,16 @@ DocumentJson DocumentLibrary::Parse(const std::string& file, const std::map<std:
         return DocumentJson::parse(text);
     } catch (const DocumentJson::parse_error& e) {
         throw DocumentError(file, "", "expected JSON, got a syntax error at " + LineAndColumn(text, e.byte - (e.byte > 0)));
+    } catch (const DocumentJson::out_of_range&) {
+        // The parser's only other refusal, and it gives no position.
+        throw DocumentError(file, "", "expected JSON, got a number beyond the range of a double");
     }
 }
 
 StagedScene DocumentLibrary::Stage(std::string_view name) {
     const std::string file = SceneFile(name);
+    if (!inlineScenes_.contains(name) && !IsPlainName(name))
+        throw DocumentError(file, "", "expected the name of a scene in scenes/, without folders");
     const DocumentJson json = Parse(file, inlineScenes_, name);
     CheckTopLevel(json, file, "objects", "a scene {\"objects\": [...]}");
     StagedScene staged;
@@ -132,7 +144,8 @@ DocumentLibrary::Template_& DocumentLibrary::Load(std::string_view name, ReadCon
     auto entry = std::make_unique<Template_>();
     entry->name = std::string(name);
     entry->file = TemplateFile(name);
-    bool exists = inlineTemplates_.contains(name) || std::filesystem::is_regular_file(folder_ / entry->file);
+    bool exists = inlineTemplates_.contains(name) ||
+                  (IsPlainName(name) && std::filesystem::is_regular_file(folder_ / entry->file));
     if (!exists) from.Fail("the name of a template in templates/", DocumentJson(name));
     entry->json = Parse(entry->file, inlineTemplates_, name);
     CheckTopLevel(entry->json, entry->file, "object", "a template {\"object\": {...}}");

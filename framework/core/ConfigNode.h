@@ -1,9 +1,11 @@
 #pragma once
 
+#include <concepts>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/JsonNumber.h"
 #include "framework/core/Notification.h"
 
 namespace Talvik {
@@ -28,11 +30,17 @@ public:
     Notification UpdatedExternally{"UpdatedExternally"};
     Notification ContainerUpdated{"ContainerUpdated"};
 
-    /// Reads one member when present and not null (also for the records nested in a node).
+    /// Reads one member when present and not null (also for the records nested in a node). A
+    /// number its field cannot hold throws like a member of the wrong type.
     template <class T>
     static void ReadField(const nlohmann::json& values, const char* name, T& field) {
         auto it = values.find(name);
-        if (it != values.end() && !it->is_null()) it->get_to(field);
+        if (it == values.end() || it->is_null()) return;
+        if constexpr ((std::integral<T> && !std::same_as<T, bool>) || std::floating_point<T>) {
+            field = engine::JsonNumber::To<T>(*it, name);
+        } else {
+            it->get_to(field);
+        }
     }
 
 private:

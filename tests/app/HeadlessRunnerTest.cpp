@@ -245,4 +245,42 @@ TEST(HeadlessRunner, AtQuitEverythingIsInTheMainFile) {
     EXPECT_EQ(units, 34);
 }
 
+TEST(HeadlessRunner, AFreshInstallAsksForConsentOnceAndNeverAgainAfterAcceptance) {
+    TempDir dir;
+    engine::Debug::SetConsoleEnabled(false);
+    outpost::HeadlessRunner::Options options;
+    options.seconds = 3;
+    options.dataDir = dir.path;
+    options.assetsDir = OUTPOST_SOURCE_DIR "/assets";
+    options.privacyPopup = {platform::PrivacyPopupPolicy::Kind::AcceptAfter, 1};
+    std::ostringstream first, err;
+    ASSERT_EQ(outpost::HeadlessRunner(options).Run(first, err), 0) << err.str();
+    EXPECT_TRUE(Contains(first.str(), "privacy popup: shown 1, accepted 1")) << first.str();
+    EXPECT_TRUE(Contains(first.str(), "consent: PrivacyPolicy Granted Analytics Granted")) << first.str();
+
+    std::ostringstream second;
+    ASSERT_EQ(outpost::HeadlessRunner(options).Run(second, err), 0) << err.str();
+    EXPECT_TRUE(Contains(second.str(), "privacy popup: shown 0, accepted 0")) << second.str();
+    EXPECT_TRUE(Contains(second.str(), "consent: PrivacyPolicy Granted Analytics Granted")) << second.str();
+}
+
+TEST(HeadlessRunner, AnUnansweredPopupAsksAgainAtTheNextLaunch) {
+    TempDir dir;
+    engine::Debug::SetConsoleEnabled(false);
+    outpost::HeadlessRunner::Options options;
+    options.seconds = 2;
+    options.dataDir = dir.path;
+    options.assetsDir = OUTPOST_SOURCE_DIR "/assets";
+    options.privacyPopup = {platform::PrivacyPopupPolicy::Kind::Never, 0};
+    std::ostringstream first, err;
+    ASSERT_EQ(outpost::HeadlessRunner(options).Run(first, err), 0) << err.str();
+    EXPECT_TRUE(Contains(first.str(), "privacy popup: shown 1, accepted 0")) << first.str();
+    EXPECT_TRUE(Contains(first.str(), "consent: PrivacyPolicy Unknown Analytics Unknown")) << first.str();
+
+    options.privacyPopup = {platform::PrivacyPopupPolicy::Kind::AcceptAfter, 0};
+    std::ostringstream second;
+    ASSERT_EQ(outpost::HeadlessRunner(options).Run(second, err), 0) << err.str();
+    EXPECT_TRUE(Contains(second.str(), "privacy popup: shown 1, accepted 1")) << second.str();
+}
+
 }  // namespace

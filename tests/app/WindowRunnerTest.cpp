@@ -310,7 +310,8 @@ TEST(Screenshot, LevelOneIsDrawnWithItsProgressBars) {
     TempDir dir;
     const auto file = dir.path / "level1.png";
     auto args = GameArguments(file, dir, "3");
-    args.push_back("--autowork");
+    // A fresh save asks for consent first; this player accepts at once.
+    args.insert(args.end(), {"--autowork", "--privacy-popup", "accept"});
     const auto run = UnderXvfb(OUTPOST_EXECUTABLE, args);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const Picture picture(file);
@@ -319,6 +320,21 @@ TEST(Screenshot, LevelOneIsDrawnWithItsProgressBars) {
     EXPECT_GT(picture.DistinctColours(), 50u) << "not a blank frame";
     // The bars' fill (1, 0.55, 0.1) shows once --autowork has made progress.
     EXPECT_GT(picture.CountNear({255, 140, 26}, 6), 500);
+}
+
+TEST(Screenshot, AFreshSaveShowsThePrivacyPopupAsADialogOverTheGame) {
+    TempDir dir;
+    const auto file = dir.path / "popup.png";
+    const auto run = UnderXvfb(OUTPOST_EXECUTABLE, GameArguments(file, dir, "0.5"));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const Picture picture(file);
+    ASSERT_EQ(picture.width, 1280);
+    ASSERT_EQ(picture.height, 720);
+    // The 680x420 panel in the middle, its accept button near the bottom, white text above.
+    EXPECT_TRUE(Near(picture.At(640, 515), {51, 140, 77})) << "the accept button";
+    EXPECT_TRUE(Near(picture.At(310, 360), {33, 38, 46})) << "the panel";
+    EXPECT_GT(picture.CountNear({255, 255, 255}, 40, 330, 160, 950, 300), 100) << "the title and the text";
+    EXPECT_GT(picture.CountNear({51, 140, 77}, 6), 15000) << "one whole accept button";
 }
 
 TEST(Screenshot, OfASceneThatDoesNotExistIsRefused) {

@@ -304,6 +304,14 @@ void FillStore(const fs::path& file) {
     for (int i = 0; i < 400; ++i) store->SetString("key " + std::to_string(i), std::string(100, 'v'));
 }
 
+// A filled store whose header byte `at` says `value`.
+void SetHeaderByte(const fs::path& file, std::size_t at, char value) {
+    FillStore(file);
+    std::string bytes = ReadBytes(file);
+    bytes[at] = value;
+    WriteBytes(file, bytes);
+}
+
 struct BadStoreCase {
     const char* name;
     void (*make)(const fs::path& file);
@@ -347,6 +355,9 @@ const BadStoreCase kBadStores[] = {
          Execute(f, "CREATE TABLE t (k, ty, v); CREATE VIEW preferences AS SELECT k AS key, ty AS type, v AS value FROM t");
      },
      "is a view"},
+    // Readable, so it passed the checks, but opened read-only: every later change was lost.
+    {"a newer file format", [](const fs::path& f) { SetHeaderByte(f, 18, 3); }, "newer file format (3)"},
+    {"a far newer file format", [](const fs::path& f) { SetHeaderByte(f, 18, 0x42); }, "newer file format (66)"},
 };
 
 // The old file, with its journal, is set aside under a time-stamped name; the new store works and

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -143,6 +147,9 @@ TEST_F(SceneDocuments, ABadDocumentIsRefusedWholeAndThePreviousSceneKeepsRunning
     };
     for (const Case& c : std::vector<Case>{
              {"Malformed", R"({"objects": [{"name": "x",]})", "scenes/Malformed.json: /: expected JSON, got a syntax error at line 1, column 27"},
+             // Escaped as another kind of error and ended the game.
+             {"NumberBeyondADouble", R"({"objects": [{"components": [{"component": "test::Probe", "value": 1e400}]}]})",
+              "scenes/NumberBeyondADouble.json: /: expected JSON, got a number beyond the range of a double"},
              {"NoObjects", R"({"things": []})", "scenes/NoObjects.json: /: expected a scene {\"objects\": [...]}"},
              {"UnknownType", R"({"objects": [{"components": [{"component": "test::Nope"}]}]})",
               "scenes/UnknownType.json: /objects/0/components/0/component: expected a registered component type, got \"test::Nope\""},
@@ -216,6 +223,35 @@ TEST_F(SceneDocuments, AnInstantiatedTemplateWritesBackToATemplateThatMakesTheSa
     documents.AddTemplate("Stack again", first);
     EXPECT_EQ(write("Stack again"), first);
     EXPECT_NE(first.find(R"("label": "top lid")"), std::string::npos) << first;
+}
+
+// Scene names also come from saved games, template names from documents: neither may reach a
+// file outside its folder.
+TEST_F(SceneDocuments, NamesThatClimbOutOfTheirFolderNameNoDocument) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "outpost-docs-XXXXXX").string();
+    const std::filesystem::path root = mkdtemp(pattern.data());
+    const std::filesystem::path assets = root / "assets";
+    std::filesystem::create_directories(assets / "scenes");
+    std::filesystem::create_directories(assets / "templates");
+    const char* scene = R"({"objects": [{"name": "Outsider"}]})";
+    std::ofstream(root / "Outside.json") << scene;
+    std::ofstream(assets / "Beside.json") << scene;
+    std::ofstream(assets / "scenes" / "Inside.json") << scene;
+    std::ofstream(assets / "scenes" / "Climber.json") << R"({"objects": [{"template": "../../Outside"}]})";
+    scenes.SetDocuments(std::make_unique<engine::DocumentLibrary>(assets));
+
+    EXPECT_TRUE(scenes.HasScene("Inside"));
+    for (const char* name : {"../Beside", "../../Outside", "..", "/Inside", "sub\\..\\..\\Beside", ".hidden"})
+        EXPECT_FALSE(scenes.HasScene(name)) << name;
+
+    world.ClearLog();
+    scenes.LoadScene("Climber");
+    world.StepFrames(2);
+    EXPECT_TRUE(world.Logged("Scene 'Climber' couldn't be loaded: scenes/Climber.json: /objects/0/template: expected the name "
+                             "of a template in templates/, got \"../../Outside\""))
+        << (world.log().empty() ? "" : world.log().back());
+    EXPECT_EQ(Find("Outsider"), nullptr);
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace

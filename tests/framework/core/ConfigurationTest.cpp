@@ -84,6 +84,43 @@ INSTANTIATE_TEST_SUITE_P(Config, ConfigurationBadFile,
                                            BadFileCase{"MemberOfWrongType", R"({"count": "many"})", "'sample'"}),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// A number its field cannot hold used to be converted unchecked: undefined for a double beyond the
+// range, a wrapped threshold for -1.
+class ConfigurationNumberOutOfRange : public ConfigurationTest, public ::testing::WithParamInterface<BadFileCase> {};
+
+TEST_P(ConfigurationNumberOutOfRange, MakesTheNodeUnreadable) {
+    Write("logger.json", GetParam().text);
+    Configuration config;
+    config.LoadFrom(folder);
+    EXPECT_EQ(config.Get<Talvik::FilteredLogger::LoggerConfiguratorConfigNode>(), nullptr);
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_NE(errors()[0].find(GetParam().mentions), std::string::npos) << errors()[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Config, ConfigurationNumberOutOfRange,
+    ::testing::Values(BadFileCase{"FilterBeyondInt", R"({"releaseFilter": {"typeFilter": 1e300}})", "typeFilter"},
+                      BadFileCase{"PriorityNegative", R"({"customCategories": [{"minimumPriority": -1}]})", "minimumPriority"},
+                      BadFileCase{"PriorityFarBelowZero", R"({"customCategories": [{"minimumPriority": -1e30}]})",
+                                  "minimumPriority"},
+                      BadFileCase{"PriorityBeyondUnsigned", R"({"predefinedCategories": [{"minimumPriority": 4294967296}]})",
+                                  "minimumPriority"},
+                      BadFileCase{"FractionInAGroup", R"({"groupedCategories": [{"categories": [{"logTypeFilter": 2.5}]}]})",
+                                  "logTypeFilter"},
+                      BadFileCase{"TextForANumber", R"({"releaseFilter": {"typeFilter": "7"}})", "typeFilter"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(ConfigurationTest, AWholeNumberWrittenAsADoubleStillReads) {
+    Write("logger.json", R"({"customCategories": [{"category": "Ads", "minimumPriority": 4294967295.0}]})");
+    Configuration config;
+    config.LoadFrom(folder);
+    auto* node = config.Get<Talvik::FilteredLogger::LoggerConfiguratorConfigNode>();
+    ASSERT_NE(node, nullptr);
+    ASSERT_EQ(node->customCategories.size(), 1u);
+    EXPECT_EQ(node->customCategories[0].minimumPriority, 4294967295u);
+    EXPECT_TRUE(errors().empty());
+}
+
 TEST_F(ConfigurationTest, MissingFolderGivesAnEmptyConfiguration) {
     Configuration config;
     config.LoadFrom(folder / "absent");
@@ -146,7 +183,7 @@ TEST_F(ConfigurationTest, ShippedNodeFilesAreAllPresentAndReadable) {
     Configuration config;
     config.LoadFrom(std::filesystem::path(OUTPOST_SOURCE_DIR) / "assets" / "config");
     for (const char* key : {"servicesFacade", "consent", "core.default_pp_screen", "CrossPromo", "CrossPromo.Plover",
-                            "CoreAssets", "logger"})
+                            "CoreAssets", "logger", "data"})
         EXPECT_TRUE(config.Has(key)) << key;
     auto* facade = config.Get<Talvik::ServicesFacadeConfigNode>();
     ASSERT_NE(facade, nullptr);

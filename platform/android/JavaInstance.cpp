@@ -1,0 +1,20 @@
+#include "platform/android/JavaInstance.h"
+
+#include "platform/android/AndroidJavaException.h"
+
+namespace platform {
+
+AndroidValue JavaInstance::Call(std::string_view method, std::span<const AndroidValue> args) {
+    auto it = methods_.find(method);
+    if (it == methods_.end())
+        throw AndroidJavaException("java.lang.NoSuchMethodError: no method " + std::string(method) + " in class " +
+                                   className_);
+    return it->second(args);
+}
+
+JavaInstance& JavaInstance::Define(std::string method, Method body) {
+    methods_[std::move(method)] = std::move(body);
+    return *this;
+}
+
+}  // namespace platform

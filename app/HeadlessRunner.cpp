@@ -128,11 +128,7 @@ int HeadlessRunner::RunClaimed(const std::filesystem::path& dataDir, std::ostrea
     platform::PrivacyPopupPlugin privacyPopup(std::make_unique<platform::PolicyPopupPresenter>(options_.privacyPopup));
     platform::LocalePlugin locale(platform::LocalePlugin::FromEnvironment());
     FrameworkStartup::OnApplicationLoad();
-    if (options_.autowork) {
-        auto& bot = engine::GameObject::Create("AutoWorker");
-        bot.AddComponent<AutoWorker>();
-        engine::DontDestroyOnLoad(bot);
-    }
+    if (options_.autowork) AutoWorker::Spawn();
     engine.scenes().LoadScene(LevelLoader::kLoaderScene);
     const std::uint64_t frames = RunFrames(engine);
     const bool failedToLoad = frames >= kLevelLoadFrames && !LevelLoaded();

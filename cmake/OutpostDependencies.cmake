@@ -8,10 +8,16 @@ find_package(OpenSSL REQUIRED COMPONENTS Crypto)
 find_package(ICU REQUIRED COMPONENTS uc i18n)
 find_package(Freetype REQUIRED)
 find_package(CLI11 CONFIG REQUIRED)
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 
 add_library(outpost_deps_engine INTERFACE)
 target_link_libraries(outpost_deps_engine INTERFACE
   Threads::Threads nlohmann_json::nlohmann_json SQLite::SQLite3)
+
+# Only engine/physics includes Bullet; the engine links it privately so its headers reach no
+# other room (bench/ asks for it by name to compare against it).
+add_library(outpost_deps_physics INTERFACE)
+target_link_libraries(outpost_deps_physics INTERFACE PkgConfig::BULLET)
 
 add_library(outpost_deps_platform INTERFACE)
 target_link_libraries(outpost_deps_platform INTERFACE CURL::libcurl)

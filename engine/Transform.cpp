@@ -1,5 +1,6 @@
 #include "engine/Transform.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Debug.h"
@@ -20,6 +21,7 @@ Vector3 Transform::position() const {
 void Transform::SetPosition(Vector3 world) {
     const Transform* p = parent();
     localPosition_ = p ? p->InverseTransformPoint(world) : world;
+    Touch();
 }
 
 Quaternion Transform::rotation() const {
@@ -30,6 +32,7 @@ Quaternion Transform::rotation() const {
 void Transform::SetRotation(Quaternion world) {
     const Transform* p = parent();
     localRotation_ = KeepUnit(p ? p->rotation().inverse() * world : world);
+    Touch();
 }
 
 Vector3 Transform::lossyScale() const {
@@ -76,6 +79,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Quaternion worldRot = rotation();
     Vector3 worldScale = lossyScale();
     owner_->SetParentInternal(newParent ? &newParent->gameObject() : nullptr);
+    Touch();
     if (!worldPositionStays) return;
     // Per axis, as far as a turned or skewed parent allows; an axis the parent flattens keeps its value.
     Vector3 parentScale = newParent ? newParent->lossyScale() : Vector3::one();
@@ -103,6 +107,12 @@ Transform* Transform::Find(std::string_view path) const {
         if (Transform* found = child->transform().Find(path.substr(slash + 1))) return found;
     }
     return nullptr;
+}
+
+std::uint64_t Transform::hierarchyChangeStamp() const {
+    std::uint64_t newest = 0;
+    for (const Transform* t = this; t; t = t->parent()) newest = std::max(newest, t->changeStamp_);
+    return newest;
 }
 
 bool Transform::IsChildOf(const Transform& ancestor) const {

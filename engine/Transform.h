@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 #include <string_view>
 
 #include "engine/Quaternion.h"
@@ -20,11 +21,20 @@ public:
     GameObject& gameObject() const { return *owner_; }
 
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vector3 p) {
+        localPosition_ = p;
+        Touch();
+    }
     Quaternion localRotation() const { return localRotation_; }
-    void SetLocalRotation(Quaternion r) { localRotation_ = KeepUnit(r); }
+    void SetLocalRotation(Quaternion r) {
+        localRotation_ = KeepUnit(r);
+        Touch();
+    }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    void SetLocalScale(Vector3 s) {
+        localScale_ = s;
+        Touch();
+    }
 
     /// World-space values; each walks up the parents.
     Vector3 position() const;
@@ -59,7 +69,14 @@ public:
     Transform* Find(std::string_view path) const;
     bool IsChildOf(const Transform& ancestor) const;
 
+    /// The newest change stamp of this transform and its ancestors. A transform's stamp rises
+    /// whenever its local values or its parent change and never falls, so a caller keeping the
+    /// value it last saw learns whether the world pose may have moved; physics skips the rest.
+    std::uint64_t hierarchyChangeStamp() const;
+
 private:
+    void Touch() { changeStamp_ = ++lastStamp_; }
+
     // Each product of rotations is a little off unit length, and turning by a step every frame adds
     // that up; a stored rotation is pulled back once the drift shows.
     static Quaternion KeepUnit(Quaternion r) {
@@ -71,6 +88,8 @@ private:
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();
+    std::uint64_t changeStamp_ = 0;
+    static inline std::uint64_t lastStamp_ = 0;  // main thread only, as are transforms
 };
 
 }  // namespace engine

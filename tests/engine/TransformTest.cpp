@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <functional>
 
 #include "engine/GameObject.h"
 #include "engine/RandomSource.h"
@@ -68,6 +70,35 @@ TEST(Transform, RepeatedTurnsStayUnitLength) {
     Quaternion q = go.transform().localRotation();
     EXPECT_NEAR(std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w), 1.0f, 1e-5f);
     EXPECT_NEAR(go.transform().forward().magnitude(), 1.0f, 1e-5f);
+}
+
+TEST(Transform, HierarchyChangeStampRisesOnEveryChangeOfItOrAnAncestorOnly) {
+    outpost::testing::TestWorld world;
+    auto& root = engine::GameObject::Create("root");
+    auto& child = engine::GameObject::Create("child", &root);
+    auto& other = engine::GameObject::Create("other");
+    auto& t = child.transform();
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"local position", [&] { t.SetLocalPosition({1, 2, 3}); }, true},
+        {"world rotation", [&] { t.SetRotation(Quaternion::Euler(0, 30, 0)); }, true},
+        {"scale", [&] { t.SetLocalScale({2, 2, 2}); }, true},
+        {"parent moved", [&] { root.transform().Translate({1, 0, 0}); }, true},
+        {"re-parented keeping nothing", [&] { t.SetParent(&other.transform(), false); }, true},
+        {"old parent moved", [&] { root.transform().Translate({1, 0, 0}); }, false},
+        {"only read", [&] { (void)t.position(), (void)t.rotation(), (void)t.lossyScale(); }, false},
+        {"an unrelated object moved", [&] { root.transform().SetLocalScale({3, 3, 3}); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        std::uint64_t before = t.hierarchyChangeStamp();
+        c.apply();
+        EXPECT_EQ(t.hierarchyChangeStamp() > before, c.moves);
+    }
 }
 
 TEST(Vector3, MoveTowardsNeverOvershoots) {

@@ -11,6 +11,7 @@
 #include "game/missions/MissionObjectController.h"
 #include "game/missions/MissionRewindController.h"
 #include "game/presentation/XTweenAlpha.h"
+#include "game/squad/PlayerAIController.h"
 #include "game/presentation/XTweener.h"
 #include "game/state/DesignEvents.h"
 #include "game/state/SaveSystem.h"
@@ -205,6 +206,8 @@ void MissionController::MissionExited() {
 }
 
 void MissionController::LoadMissionComplete() {
+    // Troops freed by a completion in an earlier launch are already in the saved squad.
+    for (auto* troop : gameObject().GetComponentsInChildren<PlayerAIController>(false)) troop->ShouldNotBeAddedToParty = true;
     if (missionZoneObject) {
         if (auto* action = missionZoneObject->GetComponent<MissionObjectController>()) action->ExecuteAction();
     }

@@ -4,11 +4,16 @@
 
 namespace outpost {
 
+class MissionController;
+
 /// Stands in for the player in headless runs: works every enabled mission by raising its
 /// started event on the level's channel, as the commander does when the stick is released.
 class AutoWorker : public engine::Component {
 public:
     void Update() override;
+
+private:
+    static bool CanPay(const MissionController& mission);
 };
 
 }  // namespace outpost

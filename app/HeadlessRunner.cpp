@@ -24,7 +24,6 @@
 #include "game/state/LevelLoader.h"
 #include "game/state/SaveData.h"
 #include "game/state/SaveSystem.h"
-#include "levels/GameScenes.h"
 #include "platform/analytics/DesignEventSdk.h"
 
 namespace outpost {
@@ -73,6 +72,10 @@ void PrintSavedBalances(std::ostream& out) {
 void PrintMissions(std::ostream& out, const SaveData& data) {
     out << "missions (stamps count seconds from 2021-01-01 00:00:00 UTC):\n";
     for (const auto* mission : engine::FindObjectsOfType<MissionController>(true)) {
+        if (mission->MissionID() == 0) {  // its chunk has not been switched on: nothing numbered it
+            out << "  " << mission->gameObject().name() << ": locked\n";
+            continue;
+        }
         out << "  #" << mission->MissionID() << ' ' << mission->gameObject().name() << ": "
             << (mission->MissionEnabled() ? "open" : "closed");
         for (const auto& record : data.AllMissions.missionData) {
@@ -118,7 +121,6 @@ int HeadlessRunner::RunClaimed(const std::filesystem::path& dataDir, std::ostrea
     }
 
     FrameworkStartup::OnApplicationLoad();
-    GameScenes::Register(engine.scenes());
     if (options_.autowork) {
         auto& bot = engine::GameObject::Create("AutoWorker");
         bot.AddComponent<AutoWorker>();
@@ -134,8 +136,8 @@ int HeadlessRunner::RunClaimed(const std::filesystem::path& dataDir, std::ostrea
 
     if (failedToLoad) {
         err << "outpost: error: no level could be loaded, the game is still in \""
-            << engine.scenes().GetActiveScene().name() << "\". The messages above say why; check the level files in '"
-            << (options_.assetsDir / "levels").string() << "'.\n";
+            << engine.scenes().GetActiveScene().name() << "\". The messages above say why; check the scene documents in '"
+            << (options_.assetsDir / "scenes").string() << "' (outpost --check-assets lists their errors).\n";
         return kExitFailed;
     }
     if (const auto lost = engine.preferences()->FailedWrites(); lost > 0) {

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/AssetCheck.h"
 #include "app/ExitCode.h"
 #include "app/HeadlessRunner.h"
 #include "engine/Debug.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
     CLI::App cli{"Outpost: a squad action game"};
     bool headless = false;
     bool verbose = false;
+    bool checkAssets = false;
     outpost::HeadlessRunner::Options options;
     std::string dataDir = DefaultDataDir().string();
     std::string assetsDir = DefaultAssetsDir(argv[0]).string();
@@ -65,13 +67,14 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     cli.add_option("--data-dir", dataDir, "Folder of the saved game; one Outpost at a time may use it")
         ->capture_default_str();
-    cli.add_option("--assets", assetsDir, "Folder of the game's assets (levels/, config/)")
+    cli.add_option("--assets", assetsDir, "Folder of the game's assets (scenes/, templates/, config/)")
         ->check(CLI::ExistingDirectory)
         ->capture_default_str();
     cli.add_option("--seed", options.seed, "Seed of the random source (0 to 4294967295): a seed replays the same game")
         ->capture_default_str();
     cli.add_flag("--autowork", options.autowork, "Work every open mission (stands in for the player)");
     cli.add_flag("--verbose", verbose, "Print the engine log");
+    cli.add_flag("--check-assets", checkAssets, "Load every scene and template document, print each error and exit");
     cli.footer(kExitCodes);
     try {
         cli.parse(argc, argv);
@@ -81,6 +84,7 @@ int main(int argc, char** argv) {
     }
 
     engine::Debug::SetConsoleEnabled(verbose);
+    if (checkAssets) return outpost::AssetCheck::Run(assetsDir, std::cout);
     if (!headless) std::cerr << "outpost: the window is not available in this build; running headless\n";
     options.dataDir = dataDir;
     options.assetsDir = assetsDir;

@@ -108,7 +108,7 @@ void Engine::RunStarts() {
 
 void Engine::RunList(ListKind kind, void (Component::*hook)()) {
     ComponentList& list = lists_[kind];
-    Compact(kind);
+    if (list.unsorted) Compact(kind);
     list.iterating = true;
     const std::size_t n = list.items.size();
     for (std::size_t i = 0; i < n; ++i) {

@@ -34,6 +34,13 @@ GameObject& GameObject::Create(std::string name, GameObject* parent) {
     return ref;
 }
 
+GameObject& GameObject::Create(std::string name, Scene& scene) {
+    auto object = std::make_unique<GameObject>(std::move(name), scene);
+    GameObject& ref = *object;
+    scene.Adopt(std::move(object));
+    return ref;
+}
+
 namespace {
 template <class Pred>
 GameObject* FindFirst(Pred&& pred) {

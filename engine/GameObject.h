@@ -28,6 +28,8 @@ public:
 
     /// Creates an object in the active scene (or under `parent`).
     static GameObject& Create(std::string name, GameObject* parent = nullptr);
+    /// Creates a root object of `scene`, which need not be loaded yet (documents build into it).
+    static GameObject& Create(std::string name, Scene& scene);
     /// First active object with this name in the loaded scenes.
     static GameObject* Find(std::string_view name);
     static GameObject* FindWithTag(std::string_view tag);

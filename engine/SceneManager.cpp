@@ -1,8 +1,11 @@
 #include "engine/SceneManager.h"
 
+#include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/documents/DocumentError.h"
+#include "engine/documents/DocumentLibrary.h"
 
 namespace engine {
 
@@ -17,7 +20,19 @@ SceneManager& SceneManager::Current() { return Engine::Current()->scenes(); }
 
 void SceneManager::RegisterScene(std::string name, Builder builder) { builders_[std::move(name)] = std::move(builder); }
 
-bool SceneManager::HasScene(std::string_view name) const { return builders_.contains(name); }
+bool SceneManager::HasScene(std::string_view name) const {
+    return builders_.contains(name) || Documents().HasScene(name);
+}
+
+DocumentLibrary& SceneManager::documents() { return Documents(); }
+
+DocumentLibrary& SceneManager::Documents() const {
+    // Made on first use, from the assets folder configured by then.
+    if (!documents_) documents_ = std::make_unique<DocumentLibrary>(Application::dataPath());
+    return *documents_;
+}
+
+void SceneManager::SetDocuments(std::unique_ptr<DocumentLibrary> documents) { documents_ = std::move(documents); }
 
 void SceneManager::LoadScene(std::string name) {
     if (!HasScene(name)) {
@@ -33,6 +48,10 @@ void SceneManager::ProcessPendingLoad() {
     while (!pending_.empty()) {
         std::string name = std::move(pending_.front());
         pending_.pop_front();
+        if (!builders_.contains(name)) {
+            LoadDocument(name);
+            continue;
+        }
         UnloadActive();
         active_ = std::make_unique<Scene>(name);
         {
@@ -41,6 +60,20 @@ void SceneManager::ProcessPendingLoad() {
         }
         sceneLoaded_.Raise(*active_, LoadSceneMode::Single);
     }
+}
+
+void SceneManager::LoadDocument(const std::string& name) {
+    StagedScene staged;
+    try {
+        staged = documents().Stage(name);
+    } catch (const DocumentError& e) {
+        Debug::LogError("Scene '" + name + "' couldn't be loaded: " + e.what());
+        return;
+    }
+    UnloadActive();
+    active_ = std::move(staged.scene);
+    staged.Activate();
+    sceneLoaded_.Raise(*active_, LoadSceneMode::Single);
 }
 
 void SceneManager::UnloadActive() {

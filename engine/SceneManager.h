@@ -13,11 +13,13 @@
 
 namespace engine {
 
+class DocumentLibrary;
 class Engine;
 
 enum class LoadSceneMode { Single, Additive };
 
-/// Scenes registered by name with a builder, loaded by name at the end of the frame.
+/// Scenes by name, loaded at the end of the frame: scene documents of the assets folder
+/// (`scenes/<name>.json`), and scenes registered with a builder in code, which take precedence.
 class SceneManager {
 public:
     using Builder = std::function<void(Scene&)>;
@@ -33,7 +35,12 @@ public:
     /// Loads asked for while one runs (by a builder, a hook or a scene-loaded listener) follow it in
     /// the same frame, in the order asked. Unloading destroys the roots newest first; each root's
     /// hierarchy gets OnDisable, parents before children, before any of it gets OnDestroy.
+    /// A scene document with an error is refused whole: the error is logged with its file and
+    /// JSON pointer, and the active scene keeps running.
     void LoadScene(std::string name);
+    /// The scene and template documents, of `Application::dataPath()` unless set.
+    DocumentLibrary& documents();
+    void SetDocuments(std::unique_ptr<DocumentLibrary> documents);
     Scene& GetActiveScene() { return *active_; }
     /// The scene of objects that survive loads.
     Scene& persistentScene() { return *persistent_; }
@@ -49,12 +56,16 @@ public:
 
 private:
     void UnloadActive();
+    /// Replaces the active scene with the document's, or logs why it cannot.
+    void LoadDocument(const std::string& name);
+    DocumentLibrary& Documents() const;
 
     Engine& engine_;
     std::map<std::string, Builder, std::less<>> builders_;
     std::unique_ptr<Scene> persistent_;
     std::unique_ptr<Scene> active_;
     std::deque<std::string> pending_;
+    mutable std::unique_ptr<DocumentLibrary> documents_;
     EventChannel<Scene&, LoadSceneMode> sceneLoaded_{"sceneLoaded"};
 };
 

@@ -67,6 +67,18 @@ public:
         return BindWithArgument<C, A>(std::move(name), method);
     }
 
+    /// A rule spanning fields or objects (unique ids across a level, a table that needs a row),
+    /// checked once the component's document is built and its references resolved, before
+    /// anything wakes. `check(component, context)` refuses the document with `context.Fail`, the
+    /// pointer standing at the component (a `ReadContext::Step` points at one of its fields).
+    template <class Rule>
+    ComponentRegistration& Check(Rule check) {
+        this->type_->ownChecks_.push_back([check](const Component& component, ReadContext& context) {
+            check(static_cast<const T&>(component), context);
+        });
+        return *this;
+    }
+
     /// Lower runs its Awake, OnEnable, Start and per-frame hooks earlier within each phase; 0
     /// unless set.
     ComponentRegistration& Order(int order) {

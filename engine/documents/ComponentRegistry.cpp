@@ -53,6 +53,7 @@ void ComponentRegistry::Seal() const {
         assert(depth < 64 && "a registered base cycle");
         type.fields_.clear();
         type.methods_.clear();
+        type.checks_.clear();
         if (type.base_) {
             auto it = types_.find(*type.base_);
             assert(it != types_.end() && "a registered base must be registered itself");
@@ -60,6 +61,7 @@ void ComponentRegistry::Seal() const {
             self(self, base, depth + 1);
             type.fields_ = base.fields_;
             type.methods_ = base.methods_;
+            type.checks_ = base.checks_;
             if (!type.order_) type.order_ = base.order_;
         }
         for (const auto& field : type.ownFields_) {
@@ -70,6 +72,7 @@ void ComponentRegistry::Seal() const {
             std::erase_if(type.methods_, [&method](const MethodDescription& m) { return m.name == method.name; });
             type.methods_.push_back(method);
         }
+        type.checks_.insert(type.checks_.end(), type.ownChecks_.begin(), type.ownChecks_.end());
         type.fieldIndex_.clear();
         for (std::size_t i = 0; i < type.fields_.size(); ++i) type.fieldIndex_[type.fields_[i].name] = i;
         type.defaults_.reset();

@@ -112,69 +112,78 @@ const Prefab* ReadTemplate(const DocumentJson& value, ReadContext& context) {
     return &context.Template(ReadText(value, "the name of a template, or null", context));
 }
 
+namespace {
+const DocumentJson& CallMember(const DocumentJson& call, const char* name, ReadContext& context) {
+    if (!call.contains(name)) context.Fail(std::string("expected a member \"") + name + "\"");
+    return call.at(name);
+}
+
+const TypeDescription& CallType(const DocumentJson& call, ReadContext& context) {
+    ReadContext::Step at(context, "component");
+    const DocumentJson& name = CallMember(call, "component", context);
+    const TypeDescription* type = ComponentRegistry::Global().Find(ReadText(name, "a registered component type", context));
+    if (!type || type->kind() == TypeDescription::Kind::Record) context.Fail("a registered component type", name);
+    return *type;
+}
+
+const MethodDescription& CallMethod(const DocumentJson& call, const TypeDescription& type, ReadContext& context) {
+    ReadContext::Step at(context, "method");
+    const DocumentJson& name = CallMember(call, "method", context);
+    const MethodDescription* method = type.FindMethod(ReadText(name, "a method name", context));
+    if (!method) context.Fail("a method of " + type.name() + " that documents may call", name);
+    return *method;
+}
+
+/// One bound call; it joins `out` once its target object is resolved.
+void ReadCall(const DocumentJson& call, Callbacks& out, ReadContext& context) {
+    if (!call.is_object()) context.Fail("a call {\"target\", \"component\", \"method\", \"argument\"}", call);
+    for (auto it = call.begin(); it != call.end(); ++it) {
+        if (it.key() == "target" || it.key() == "component" || it.key() == "method" || it.key() == "argument") continue;
+        ReadContext::Step member(context, it.key());
+        context.Fail("target, component, method or argument", DocumentJson(it.key()));
+    }
+    const TypeDescription& type = CallType(call, context);
+    const MethodDescription& method = CallMethod(call, type, context);
+    std::function<void(Object&)> invoke;
+    std::string argumentText;
+    if (method.takesArgument) {
+        const DocumentJson& argument = CallMember(call, "argument", context);
+        ReadContext::Step at(context, "argument");
+        invoke = method.bind(&argument, context);
+        argumentText = argument.dump();
+    } else {
+        if (call.contains("argument")) {
+            ReadContext::Step at(context, "argument");
+            context.Fail(type.name() + "." + method.name + " takes no argument");
+        }
+        invoke = method.bind(nullptr, context);
+    }
+    ReadContext::Step at(context, "target");
+    const DocumentJson& target = CallMember(call, "target", context);
+    if (target.is_null()) context.Fail("the id of an object in this document", target);
+    CallBinding binding{{}, type.name(), method.name, argumentText};
+    ReadObjectReference(
+        target, "an object with a " + type.name(),
+        [&out, &type, invoke = std::move(invoke), binding = std::move(binding)](GameObject& object) mutable {
+            Object* receiver = type.FindOn(object);
+            if (!receiver) return false;
+            binding.target = &object;
+            Handle<Object> alive(receiver);
+            out.Add(*receiver, [alive, invoke] {
+                if (Object* r = alive.get()) invoke(*r);
+            }, std::move(binding));
+            return true;
+        },
+        context);
+}
+}  // namespace
+
 void ReadCalls(const DocumentJson& value, Callbacks& out, ReadContext& context) {
     if (!value.is_array()) context.Fail("a list of calls", value);
     out.Clear();
     for (std::size_t i = 0; i < value.size(); ++i) {
         ReadContext::Step step(context, i);
-        const DocumentJson& call = value[i];
-        if (!call.is_object()) context.Fail("a call {\"target\", \"component\", \"method\", \"argument\"}", call);
-        for (auto it = call.begin(); it != call.end(); ++it) {
-            if (it.key() != "target" && it.key() != "component" && it.key() != "method" && it.key() != "argument") {
-                ReadContext::Step member(context, it.key());
-                context.Fail("target, component, method or argument, got \"" + it.key() + "\"");
-            }
-        }
-        auto member = [&](const char* name) -> const DocumentJson& {
-            if (!call.contains(name)) context.Fail(std::string("expected a member \"") + name + "\"");
-            return call.at(name);
-        };
-        const TypeDescription* type = nullptr;
-        {
-            ReadContext::Step at(context, "component");
-            const std::string& typeName = ReadText(member("component"), "a registered component type", context);
-            type = ComponentRegistry::Global().Find(typeName);
-            if (!type || type->kind() == TypeDescription::Kind::Record)
-                context.Fail("a registered component type", member("component"));
-        }
-        const MethodDescription* method = nullptr;
-        {
-            ReadContext::Step at(context, "method");
-            const std::string& methodName = ReadText(member("method"), "a method name", context);
-            method = type->FindMethod(methodName);
-            if (!method) context.Fail("a method of " + type->name() + " that documents may call", member("method"));
-        }
-        std::function<void(Object&)> invoke;
-        std::string argumentText;
-        if (method->takesArgument) {
-            const DocumentJson& argument = member("argument");
-            ReadContext::Step at(context, "argument");
-            invoke = method->bind(&argument, context);
-            argumentText = argument.dump();
-        } else {
-            if (call.contains("argument")) {
-                ReadContext::Step at(context, "argument");
-                context.Fail(type->name() + "." + method->name + " takes no argument");
-            }
-            invoke = method->bind(nullptr, context);
-        }
-        ReadContext::Step at(context, "target");
-        const DocumentJson& target = member("target");
-        if (target.is_null()) context.Fail("the id of an object in this document", target);
-        CallBinding binding{{}, type->name(), method->name, argumentText};
-        ReadObjectReference(
-            target, "an object with a " + type->name(),
-            [&out, type, invoke = std::move(invoke), binding = std::move(binding)](GameObject& object) mutable {
-                Object* receiver = type->FindOn(object);
-                if (!receiver) return false;
-                binding.target = &object;
-                Handle<Object> alive(receiver);
-                out.Add(*receiver, [alive, invoke] {
-                    if (Object* r = alive.get()) invoke(*r);
-                }, std::move(binding));
-                return true;
-            },
-            context);
+        ReadCall(value[i], out, context);
     }
 }
 
@@ -207,8 +216,8 @@ std::string ComponentTypeName(std::type_index type) {
     context.Fail("expected " + expected + ", got " + NumberText(value));
 }
 
-[[noreturn]] void FailItems(std::size_t count, const FieldLimits& limits, ReadContext& context) {
-    context.Fail("expected at most " + std::to_string(*limits.maxItems) + " items, got " + std::to_string(count));
+[[noreturn]] void FailItems(std::size_t count, const FieldLimits& limits, const char* unit, ReadContext& context) {
+    context.Fail("expected at most " + std::to_string(*limits.maxItems) + " " + unit + ", got " + std::to_string(count));
 }
 
 }  // namespace engine::detail

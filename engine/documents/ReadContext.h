@@ -35,6 +35,12 @@ public:
     /// JSON pointer (RFC 6901) of the value being read.
     const std::string& pointer() const { return pointer_; }
 
+protected:
+    /// Moves to `pointer`, for checks run after reading went on.
+    void Jump(std::string pointer) { pointer_ = std::move(pointer); }
+
+public:
+
     /// Appends a member name or an index to the pointer while it lives.
     class [[nodiscard]] Step {
     public:

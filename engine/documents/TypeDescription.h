@@ -70,10 +70,15 @@ public:
     unsigned hooks() const { return hooks_; }
 
     /// A fresh component, not attached to any object.
-    std::unique_ptr<Component> Create() const { return factory_(); }
+    std::unique_ptr<Component> Create() const;
     /// What a bound call of this type reaches on `object`: its first component of the type, or
     /// the object itself for `engine::GameObject`; null when there is none.
     Object* FindOn(GameObject& object) const { return find_(object); }
+    /// Rules that span fields or objects, run on a component once its whole document is built and
+    /// its references resolved, before anything wakes. They refuse the document through
+    /// `context.Fail`, the pointer standing at the component.
+    const std::vector<std::function<void(const Component&, ReadContext&)>>& checks() const { return checks_; }
+
     /// The written form of every field of a fresh instance; a writer leaves out what equals it.
     const DocumentJson& Defaults() const;
 
@@ -85,6 +90,8 @@ public:
 
 private:
     friend class ComponentRegistry;
+    /// ` (is "name" meant?)` for a member a letter or two away from a field, else empty.
+    std::string Suggestion(std::string_view misspelt) const;
     template <class Self, class T>
     friend class TypeRegistration;
     template <class T>
@@ -98,11 +105,13 @@ private:
     // Own and inherited, merged when the registry is sealed.
     std::vector<FieldDescription> fields_;
     std::vector<MethodDescription> methods_;
+    std::vector<std::function<void(const Component&, ReadContext&)>> checks_;
     std::map<std::string, std::size_t, std::less<>> fieldIndex_;
     mutable std::optional<DocumentJson> defaults_;
     // As registered; bases are merged in when the registry is sealed.
     std::vector<FieldDescription> ownFields_;
     std::vector<MethodDescription> ownMethods_;
+    std::vector<std::function<void(const Component&, ReadContext&)>> ownChecks_;
     std::optional<std::type_index> base_;
     std::optional<int> order_;  // inherited from the base when not set
     unsigned hooks_ = 0;

@@ -31,7 +31,7 @@ constexpr bool IsNumeric() {
 }
 
 [[noreturn]] void FailRange(double value, const FieldLimits& limits, ReadContext& context);
-[[noreturn]] void FailItems(std::size_t count, const FieldLimits& limits, ReadContext& context);
+[[noreturn]] void FailItems(std::size_t count, const FieldLimits& limits, const char* unit, ReadContext& context);
 
 /// Refuses a value outside `limits`; lists and maps are checked item by item.
 template <class T>
@@ -40,7 +40,8 @@ void CheckLimits(const T& value, const FieldLimits& limits, ReadContext& context
         const auto v = static_cast<double>(value);
         if ((limits.min && v < *limits.min) || (limits.max && v > *limits.max)) FailRange(v, limits, context);
     } else if constexpr (IsVector<T>::value || IsMap<T>::value || std::is_same_v<T, std::string>) {
-        if (limits.maxItems && value.size() > *limits.maxItems) FailItems(value.size(), limits, context);
+        if (limits.maxItems && value.size() > *limits.maxItems)
+            FailItems(value.size(), limits, std::is_same_v<T, std::string> ? "characters" : "items", context);
         if constexpr (IsVector<T>::value) {
             for (std::size_t i = 0; i < value.size(); ++i) {
                 ReadContext::Step step(context, i);

@@ -4,9 +4,19 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/RoutineScheduler.h"
+#include "engine/documents/ComponentRegistration.h"
+#include "engine/documents/RecordRegistration.h"
 
 namespace outpost {
 namespace {
+// Every copy is made when the pool first runs: a bound keeps a slip from exhausting memory.
+const auto item = engine::RegisterRecord<ObjectPool::ObjectPoolItem>("outpost::ObjectPoolItem")
+                      .Field("objectToPool", &ObjectPool::ObjectPoolItem::objectToPool)
+                      .Field("amountToPool", &ObjectPool::ObjectPoolItem::amountToPool).Range(0, ObjectPool::kMostCopies)
+                      .Field("shouldExpand", &ObjectPool::ObjectPoolItem::shouldExpand);
+const auto registration = engine::RegisterComponent<ObjectPool>("outpost::ObjectPool")
+                              .Field("itemsToPool", &ObjectPool::itemsToPool).MaxItems(1000);
+
 struct Shared {
     std::uint64_t engineGeneration = 0;
     engine::Handle<ObjectPool> pool;

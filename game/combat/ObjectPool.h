@@ -26,6 +26,9 @@ public:
         ObjectPoolItem Info;
     };
 
+    /// The most copies one pool entry may ask for up front.
+    static constexpr int kMostCopies = 100000;
+
     static ObjectPool* SharedInstance();
 
     std::vector<ObjectPoolItem> itemsToPool;  ///< set in the scene

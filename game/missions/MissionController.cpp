@@ -7,16 +7,44 @@
 #include "engine/RandomSource.h"
 #include "engine/RoutineScheduler.h"
 #include "engine/Time.h"
+#include "engine/documents/ComponentRegistration.h"
 #include "game/combat/ObjectPool.h"
 #include "game/missions/MissionObjectController.h"
 #include "game/missions/MissionRewindController.h"
 #include "game/presentation/XTweenAlpha.h"
-#include "game/squad/PlayerAIController.h"
 #include "game/presentation/XTweener.h"
+#include "game/squad/PlayerAIController.h"
 #include "game/state/DesignEvents.h"
 #include "game/state/SaveSystem.h"
 
 namespace outpost {
+namespace {
+using M = MissionController;
+const auto registration = engine::RegisterComponent<M>("outpost::MissionController")
+                              .Field("missionType", &M::missionType)
+                              .Field("missionCompletion", &M::missionCompletion).AtLeast(0)
+                              .Field("missionFinalValue", &M::missionFinalValue).AtLeast(0)
+                              .Field("missionEnabled", &M::missionEnabled)
+                              .Field("replayTime", &M::replayTime).AtLeast(0)
+                              .Field("missionRewardsData", &M::missionRewardsData)
+                              .Field("missionZoneObject", &M::missionZoneObject)
+                              .Field("missionProgressIndicator", &M::missionProgressIndicator)
+                              .Field("MissionCompletionRateEvent", &M::MissionCompletionRateEvent)
+                              .Field("MissionEnteredIDEvent", &M::MissionEnteredIDEvent)
+                              .Field("MissionExitedEvent", &M::MissionExitedEvent)
+                              .Field("MissionIDStartedEvent", &M::MissionIDStartedEvent)
+                              .Field("MissionIDStoppedEvent", &M::MissionIDStoppedEvent)
+                              .Field("MissionIDCompletedEvent", &M::MissionIDCompletedEvent)
+                              .Field("EnableMissionEvent", &M::EnableMissionEvent)
+                              .Field("UpdateWorkerUnitsEvent", &M::UpdateWorkerUnitsEvent)
+                              .Field("RespawnEvent", &M::RespawnEvent)
+                              .Field("shouldRestartOnRespawn", &M::shouldRestartOnRespawn)
+                              .Field("InvokeOnEnable", &M::InvokeOnEnable)
+                              .Method("MissionEntered", &M::MissionEntered)
+                              .Method("MissionExited", &M::MissionExited)
+                              .Method("EnableMission", &M::EnableMission)
+                              .Method("DisableMision", &M::DisableMision);
+}  // namespace
 
 void MissionController::Awake() {
     if (MissionIDStartedEvent)
@@ -38,7 +66,14 @@ void MissionController::OnEnable() {
 }
 
 XTweenAlpha* MissionController::IndicatorTween() const {
-    return missionProgressIndicator ? missionProgressIndicator->GetComponentInChildren<XTweenAlpha>(true) : nullptr;
+    engine::GameObject* indicator = missionProgressIndicator.get();
+    return indicator ? indicator->GetComponentInChildren<XTweenAlpha>(true) : nullptr;
+}
+
+void MissionController::RunZoneAction() const {
+    engine::GameObject* zone = missionZoneObject.get();
+    if (!zone) return;
+    if (auto* action = zone->GetComponent<MissionObjectController>()) action->ExecuteAction();
 }
 
 void MissionController::ShowIndicatorDone() const {
@@ -108,9 +143,7 @@ void MissionController::FinishMission() {
     RaiseCompletionRate();
     RaiseMissionCompleted();
     ShowIndicatorDone();
-    if (missionZoneObject) {
-        if (auto* action = missionZoneObject->GetComponent<MissionObjectController>()) action->ExecuteAction();
-    }
+    RunZoneAction();
     CalculateMissionRewards();
     MissionExited();
     if (replayTime > 0) StartRoutine("RestartMission", RestartMission());
@@ -145,8 +178,8 @@ engine::Routine MissionController::InstantiateTimed(float waitTime) {
 
 engine::Routine MissionController::RestartMission() {
     co_await engine::WaitSeconds{replayTime};
-    if (missionZoneObject) {
-        if (auto* rewind = missionZoneObject->GetComponent<MissionRewindController>()) rewind->ExecuteAction();
+    if (engine::GameObject* zone = missionZoneObject.get()) {
+        if (auto* rewind = zone->GetComponent<MissionRewindController>()) rewind->ExecuteAction();
     }
     EnableMission();
 }
@@ -208,9 +241,7 @@ void MissionController::MissionExited() {
 void MissionController::LoadMissionComplete() {
     // Troops freed by a completion in an earlier launch are already in the saved squad.
     for (auto* troop : gameObject().GetComponentsInChildren<PlayerAIController>(false)) troop->ShouldNotBeAddedToParty = true;
-    if (missionZoneObject) {
-        if (auto* action = missionZoneObject->GetComponent<MissionObjectController>()) action->ExecuteAction();
-    }
+    RunZoneAction();
 }
 
 }  // namespace outpost

@@ -26,8 +26,8 @@ public:
     bool missionEnabled = false;
     float replayTime = 0;
     MissionRewards missionRewardsData;
-    engine::GameObject* missionZoneObject = nullptr;
-    engine::GameObject* missionProgressIndicator = nullptr;
+    engine::Handle<engine::GameObject> missionZoneObject;
+    engine::Handle<engine::GameObject> missionProgressIndicator;
 
     IntIntIntEvent* MissionCompletionRateEvent = nullptr;
     MissionTypeIntSceneObjectEvent* MissionEnteredIDEvent = nullptr;
@@ -41,7 +41,7 @@ public:
 
     bool shouldRestartOnRespawn = false;
     engine::Callbacks InvokeOnEnable;
-    engine::GameObject* Player = nullptr;  ///< looked up by tag when created
+    engine::Handle<engine::GameObject> Player;  ///< looked up by tag when created
     bool shouldStartTimer = false;
     float remainingTime = 0;
 
@@ -82,6 +82,8 @@ public:
 
 protected:
     XTweenAlpha* IndicatorTween() const;
+    /// Runs the completion action of the zone, if the zone still exists.
+    void RunZoneAction() const;
     void ShowIndicatorDone() const;
     void RaiseCompletionRate() const;
     void RaiseMissionCompleted() const;

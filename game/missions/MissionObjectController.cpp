@@ -1,8 +1,14 @@
 #include "game/missions/MissionObjectController.h"
 
+#include "engine/documents/ComponentRegistration.h"
 #include "game/missions/MissionRewindController.h"
 
 namespace outpost {
+namespace {
+const auto registration = engine::RegisterComponent<MissionObjectController>("outpost::MissionObjectController")
+                              .Field("actionToExecute", &MissionObjectController::actionToExecute)
+                              .Method("ExecuteAction", &MissionObjectController::ExecuteAction);
+}  // namespace
 
 void MissionObjectController::Awake() { missionRewindController = GetComponent<MissionRewindController>(); }
 

@@ -2,6 +2,7 @@
 
 #include "engine/Callbacks.h"
 #include "engine/Component.h"
+#include "engine/Handle.h"
 
 namespace outpost {
 
@@ -12,7 +13,7 @@ class MissionObjectController : public engine::Component {
 public:
     engine::Callbacks actionToExecute;
     bool AlreadyInvoked = false;
-    MissionRewindController* missionRewindController = nullptr;
+    engine::Handle<MissionRewindController> missionRewindController;
 
     void Awake() override;
     void ExecuteAction();

@@ -1,8 +1,14 @@
 #include "game/missions/MissionRewindController.h"
 
+#include "engine/documents/ComponentRegistration.h"
 #include "game/missions/MissionObjectController.h"
 
 namespace outpost {
+namespace {
+const auto registration = engine::RegisterComponent<MissionRewindController>("outpost::MissionRewindController")
+                              .Field("actionToExecute", &MissionRewindController::actionToExecute)
+                              .Method("ExecuteAction", &MissionRewindController::ExecuteAction);
+}  // namespace
 
 void MissionRewindController::Awake() { missionObjectController = GetComponent<MissionObjectController>(); }
 

@@ -2,6 +2,7 @@
 
 #include "engine/Callbacks.h"
 #include "engine/Component.h"
+#include "engine/Handle.h"
 
 namespace outpost {
 
@@ -13,7 +14,7 @@ class MissionRewindController : public engine::Component {
 public:
     engine::Callbacks actionToExecute;
     bool AlreadyInvoked = false;
-    MissionObjectController* missionObjectController = nullptr;
+    engine::Handle<MissionObjectController> missionObjectController;
 
     void Awake() override;
     void ExecuteAction();

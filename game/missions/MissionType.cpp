@@ -1,6 +1,5 @@
 #include "game/missions/MissionType.h"
 
-#include "engine/Component.h"
 #include "engine/documents/EnumRegistration.h"
 
 namespace outpost {

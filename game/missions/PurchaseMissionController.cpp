@@ -3,11 +3,27 @@
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/RoutineScheduler.h"
+#include "engine/documents/ComponentRegistration.h"
 #include "game/missions/MissionObjectController.h"
 #include "game/presentation/XTweenAlpha.h"
 #include "game/state/SaveSystem.h"
 
 namespace outpost {
+namespace {
+using P = PurchaseMissionController;
+const auto registration = engine::RegisterComponent<P>("outpost::PurchaseMissionController")
+                              .Base<MissionController>()
+                              .Field("currencyType", &P::currencyType)
+                              .Field("drainRate", &P::drainRate).AtLeast(0)
+                              .Field("purchaseCost", &P::purchaseCost).AtLeast(0)
+                              .Field("UpdatePurchaseCurrencyEvent", &P::UpdatePurchaseCurrencyEvent)
+                              .Field("UpdateCurrencyIndicatorEvent", &P::UpdateCurrencyIndicatorEvent)
+                              .Field("purchaseDuration", &P::purchaseDuration).AtLeast(0)
+                              .Field("rewardTarget", &P::rewardTarget)
+                              .Field("ShowPurchaseAdEvent", &P::ShowPurchaseAdEvent)
+                              .Field("HidePurchaseAdEvent", &P::HidePurchaseAdEvent)
+                              .Method("CompleteAndDisableMission", &P::CompleteAndDisableMission);
+}  // namespace
 
 int PurchaseMissionController::PaymentStep(int remaining) {
     if (remaining > 100) return 100;
@@ -55,7 +71,7 @@ engine::Routine PurchaseMissionController::MissionInProgress() {
                 FinishMission();
             }
         } else if (missionEnabled && ShowPurchaseAdEvent) {
-            ShowPurchaseAdEvent->Raise(&gameObject());
+            ShowPurchaseAdEvent->Raise(gameObject());
         }
         co_return;
     }
@@ -74,9 +90,7 @@ engine::Routine PurchaseMissionController::DisableAfter(float seconds) {
 
 void PurchaseMissionController::DisableTimed() {
     MissionExited();
-    if (missionZoneObject) {
-        if (auto* action = missionZoneObject->GetComponent<MissionObjectController>()) action->ExecuteAction();
-    }
+    RunZoneAction();
 }
 
 void PurchaseMissionController::MissionEntered() {
@@ -89,7 +103,7 @@ void PurchaseMissionController::MissionExited() {
     MissionController::MissionExited();
     alreadyEntered = false;
     SaveSystem::Instance()->UpdateMissionStatus(*this);
-    if (HidePurchaseAdEvent) HidePurchaseAdEvent->Raise(&gameObject());
+    if (HidePurchaseAdEvent) HidePurchaseAdEvent->Raise(gameObject());
 }
 
 void PurchaseMissionController::CompleteAndDisableMission() {

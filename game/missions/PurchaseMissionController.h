@@ -15,14 +15,15 @@ public:
     IntIntIntEvent* UpdatePurchaseCurrencyEvent = nullptr;
     IntPairEvent* UpdateCurrencyIndicatorEvent = nullptr;
     float purchaseDuration = 3.0f;
-    MissionController* rewardTarget = nullptr;
+    engine::Handle<MissionController> rewardTarget;
     SceneObjectEvent* ShowPurchaseAdEvent = nullptr;
     SceneObjectEvent* HidePurchaseAdEvent = nullptr;
     int CurrencyContainer = 0;
     bool alreadyEntered = false;
 
     int PurchaseCost() const { return purchaseCost; }
-    MissionController* RewardTarget() const { return rewardTarget; }
+    /// Null once the target is destroyed.
+    MissionController* RewardTarget() const { return rewardTarget.get(); }
 
     void Start() override;
     void EnableMissionEventCallback(int item) override;

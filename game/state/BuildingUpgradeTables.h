@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "game/squad/PlayerAIType.h"
-#include "game/state/RecordJson.h"
 
 namespace outpost {
 
@@ -34,12 +33,5 @@ struct BuildingRTBUpgradeData {
 struct BuildingRTBUpgradesData {
     std::vector<BuildingRTBUpgradeData> data;
 };
-
-void from_json(const RecordJson& j, BuildingTroopUpgradeData& r);
-void from_json(const RecordJson& j, BuildingTroopUpgradesData& r);
-void from_json(const RecordJson& j, BuildingHealthUpgradeData& r);
-void from_json(const RecordJson& j, BuildingHealthUpgradesData& r);
-void from_json(const RecordJson& j, BuildingRTBUpgradeData& r);
-void from_json(const RecordJson& j, BuildingRTBUpgradesData& r);
 
 }  // namespace outpost

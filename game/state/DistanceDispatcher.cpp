@@ -2,8 +2,19 @@
 
 #include "engine/GameObject.h"
 #include "engine/RoutineScheduler.h"
+#include "engine/documents/ComponentRegistration.h"
 
 namespace outpost {
+namespace {
+using D = DistanceDispatcher;
+// Each update re-arms a timed wait: a zero interval would never let the frame end.
+const auto registration = engine::RegisterComponent<D>("outpost::DistanceDispatcher")
+                              .Field("baseObject", &D::baseObject)
+                              .Field("targetObject", &D::targetObject)
+                              .Field("StartingDistanceEvent", &D::StartingDistanceEvent)
+                              .Field("CurrentDistanceEvent", &D::CurrentDistanceEvent)
+                              .Field("updateFrequency", &D::updateFrequency).Range(0.001, 3600);
+}  // namespace
 
 float DistanceDispatcher::Measure() const {
     if (!baseObject || !targetObject) return 0;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/EventChannel.h"
+#include "engine/Handle.h"
 #include "game/missions/MissionType.h"
 
 namespace engine {
@@ -17,12 +18,13 @@ using BoolEvent = engine::EventChannel<bool>;
 using IntEvent = engine::EventChannel<int>;
 using FloatEvent = engine::EventChannel<float>;
 using StringEvent = engine::EventChannel<std::string>;
-using SceneObjectEvent = engine::EventChannel<engine::GameObject*>;
+/// Scene objects travel as handles: a listener may keep one past the raise.
+using SceneObjectEvent = engine::EventChannel<engine::Handle<engine::GameObject>>;
 /// (value to show, id of the indicator meant)
 using IntPairEvent = engine::EventChannel<int, int>;
 /// (id, value, maximum)
 using IntIntIntEvent = engine::EventChannel<int, int, int>;
 /// (mission type, mission id, zone object)
-using MissionTypeIntSceneObjectEvent = engine::EventChannel<MissionType, int, engine::GameObject*>;
+using MissionTypeIntSceneObjectEvent = engine::EventChannel<MissionType, int, engine::Handle<engine::GameObject>>;
 
 }  // namespace outpost

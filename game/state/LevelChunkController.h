@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Handle.h"
 #include "game/state/GameEvents.h"
 
 namespace outpost {
@@ -13,6 +14,8 @@ class MissionController;
 class LevelChunkController : public engine::Component {
 public:
     static constexpr int kIdsPerChunk = 20;
+    /// The highest chunk id whose mission ids still fit in an int.
+    static constexpr int kMaxChunkId = (2147483647 - kIdsPerChunk) / kIdsPerChunk;
 
     int chunkID = 0;  ///< set in the scene
     IntEvent* EnableMissionEvent = nullptr;
@@ -25,7 +28,7 @@ public:
     void Start() override;
 
 private:
-    std::vector<MissionController*> missions_;
+    std::vector<engine::Handle<MissionController>> missions_;
     bool missionsEnabled_ = false;
 };
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <typeinfo>
 
-#include "engine/FindObjects.h"
 #include "engine/GameObject.h"
+#include "engine/documents/ComponentRegistration.h"
 #include "game/missions/MissionController.h"
 #include "game/missions/PurchaseMissionController.h"
 #include "game/state/Epoch.h"
@@ -29,31 +29,25 @@ float Remaining(float replayTime, std::int32_t timeStamp) {
 }
 }  // namespace
 
-bool LevelController::ChunksReady() {
-    for (auto* chunk : engine::FindObjectsOfType<LevelChunkController>()) {
-        if (chunk->isActiveAndEnabled() && !chunk->MissionsEnabled()) return false;
-    }
-    return true;
-}
+// Chunks enable their missions when they first run, and restoring before that would be undone:
+// the execution orders registered below start every chunk before the level controller.
+namespace {
+const auto registration = engine::RegisterComponent<LevelController>("outpost::LevelController")
+                              .Field("missionsParent", &LevelController::missionsParent)
+                              .Order(-10);
+}  // namespace
 
-void LevelController::Start() {
-    // Chunks enable their missions when they first run; restoring before that would be undone,
-    // so a controller that runs first waits for the last chunk (still before the first Update).
-    waiting_ = true;
-    OnChunkReady({});
-}
+void LevelController::Start() { RestoreMissions(); }
 
 void LevelController::OnChunkReady(const std::vector<MissionController*>& chunkMissions) {
     // Its enable events just re-opened missions the player had already completed.
-    if (restored_) return Restore(chunkMissions);
-    if (!waiting_ || !ChunksReady()) return;
-    waiting_ = false;
-    RestoreMissions();
+    if (restored_) Restore(chunkMissions);
 }
 
 void LevelController::RestoreMissions() {
     restored_ = true;
-    if (missionsParent) Restore(missionsParent->GetComponentsInChildren<MissionController>(true));
+    if (engine::GameObject* parent = missionsParent.get())
+        Restore(parent->GetComponentsInChildren<MissionController>(true));
 }
 
 void LevelController::Restore(const std::vector<MissionController*>& missions) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Handle.h"
 
 namespace outpost {
 
@@ -13,10 +14,11 @@ class PurchaseMissionController;
 /// Puts the level's missions back into the saved state when the level starts.
 class LevelController : public engine::Component {
 public:
-    engine::GameObject* missionsParent = nullptr;  ///< set in the scene
+    engine::Handle<engine::GameObject> missionsParent;  ///< set in the scene
 
     void Start() override;
-    /// Applies the saved records; runs once every active chunk has enabled its missions.
+    /// Applies the saved records; runs once every active chunk has enabled its missions (chunks
+    /// run first by their execution order).
     void RestoreMissions();
     bool Restored() const { return restored_; }
     /// Called by each chunk once it has enabled its missions. A chunk switched on after the
@@ -24,12 +26,10 @@ public:
     void OnChunkReady(const std::vector<MissionController*>& chunkMissions);
 
 private:
-    static bool ChunksReady();
     void Restore(const std::vector<MissionController*>& missions);
     void RestoreMission(MissionController& mission, MissionData& record);
     void RestorePurchase(PurchaseMissionController& purchase, const MissionData& record);
 
-    bool waiting_ = false;
     bool restored_ = false;
 };
 

@@ -4,12 +4,17 @@
 #include "engine/FindObjects.h"
 #include "engine/GameObject.h"
 #include "engine/Preferences.h"
+#include "engine/documents/ComponentRegistration.h"
 #include "game/state/DesignEvents.h"
 #include "sdk/host/NymSDK.h"
 
 namespace outpost {
 
 using engine::Preferences;
+
+namespace {
+const auto registration = engine::RegisterComponent<LevelLoader>("outpost::LevelLoader");
+}  // namespace
 
 void LevelLoader::Start() {
     if (gameInitialized) return;

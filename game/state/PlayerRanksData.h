@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "game/state/RecordJson.h"
 
 namespace outpost {
 
@@ -15,14 +14,9 @@ struct PlayerRankData {
     std::string rankName;
 };
 
-/// The rank table, one row per rank in rank order (set in the level file).
+/// The rank table, one row per rank in rank order (set in the scene).
 struct PlayerRanksData {
     std::vector<PlayerRankData> data;
 };
-
-void to_json(RecordJson& j, const PlayerRankData& r);
-void from_json(const RecordJson& j, PlayerRankData& r);
-void to_json(RecordJson& j, const PlayerRanksData& r);
-void from_json(const RecordJson& j, PlayerRanksData& r);
 
 }  // namespace outpost

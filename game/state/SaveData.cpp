@@ -5,10 +5,30 @@
 
 #include "engine/Debug.h"
 #include "engine/Preferences.h"
+#include "engine/documents/ComponentRegistration.h"
+#include "engine/documents/RecordRegistration.h"
 
 namespace outpost {
 
 using engine::Preferences;
+
+namespace {
+const auto objects = engine::RegisterRecord<SceneObjectList>("outpost::SceneObjectList").Field("list", &SceneObjectList::list);
+const auto registration =
+    engine::RegisterComponent<SaveData>("outpost::SaveData")
+        .Field("playerDamageModifierPerRank", &SaveData::playerDamageModifierPerRank)
+        .Field("troopsBuildData", &SaveData::troopsBuildData)
+        .Field("healUpgradesData", &SaveData::healUpgradesData)
+        .Field("rtbUpgradeData", &SaveData::rtbUpgradeData)
+        .Field("playerAITypes", &SaveData::playerAITypes)
+        .Field("checkpointStart", &SaveData::checkpointStart)
+        // Every reader indexes the rank table with the player's rank.
+        .Check([](const SaveData& data, engine::ReadContext& context) {
+            if (!data.playerDamageModifierPerRank.data.empty()) return;
+            engine::ReadContext::Step step(context, "playerDamageModifierPerRank");
+            context.Fail("expected a rank table of at least one row");
+        });
+}  // namespace
 
 void SaveData::KeepUnreadable(const std::string& what, const std::string& key, const std::string& reason) {
     // Keep the player's value, in its own type, before the next write replaces it.

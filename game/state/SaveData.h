@@ -32,7 +32,7 @@ public:
     BuildingHealthUpgradesData healUpgradesData;
     BuildingRTBUpgradesData rtbUpgradeData;
     PlayerTypeSceneObjectDictionary playerAITypes;
-    engine::GameObject* checkpointStart = nullptr;
+    engine::Handle<engine::GameObject> checkpointStart;
 
     /// Reads every record from the preference store; absent ones start empty.
     void LoadAllData();

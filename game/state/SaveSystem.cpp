@@ -5,6 +5,7 @@
 
 #include "engine/Debug.h"
 #include "engine/Preferences.h"
+#include "engine/documents/ComponentRegistration.h"
 #include "game/missions/MissionController.h"
 #include "game/missions/PurchaseMissionController.h"
 #include "game/squad/PlayerAIController.h"
@@ -17,6 +18,10 @@ namespace outpost {
 using engine::Preferences;
 
 namespace {
+const auto registration = engine::RegisterComponent<SaveSystem>("outpost::SaveSystem")
+                              .Field("PlayerRankUpdatedEvent", &SaveSystem::PlayerRankUpdatedEvent)
+                              .Field("saveData", &SaveSystem::saveData);
+
 const std::string kTotalWorkUnitsKey = "Total_" + CurrencyKey(CurrencyTypes::WORKER_UNITS);
 
 // Balances wrap around like the stored 32-bit integers instead of overflowing.

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/Handle.h"
 #include "game/squad/PlayerAIType.h"
 #include "game/state/CurrencyTypes.h"
 #include "game/state/GameEvents.h"
@@ -24,7 +25,7 @@ public:
     StringEvent* PlayerRankUpdatedEvent = nullptr;
     std::map<CurrencyTypes, int> currencies;
     int totalWorkUnits = 0;
-    SaveData* saveData = nullptr;  ///< set in the scene
+    engine::Handle<SaveData> saveData;  ///< set in the scene
 
     /// Loads the balances and the records (when the component is created).
     void Awake() override;

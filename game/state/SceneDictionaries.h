@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Handle.h"
 #include "engine/Prefab.h"
 #include "game/missions/MissionType.h"
 #include "game/squad/PlayerAIType.h"
@@ -16,7 +17,7 @@ namespace outpost {
 
 /// A list of scene objects (the value type of the mission props dictionary).
 struct SceneObjectList {
-    std::vector<engine::GameObject*> list;
+    std::vector<engine::Handle<engine::GameObject>> list;
 };
 
 // Maps configured in the scene.

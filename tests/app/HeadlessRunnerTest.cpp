@@ -120,32 +120,33 @@ RunResult RunWith(const std::filesystem::path& dataDir, double seconds, bool aut
     return run;
 }
 
-// A copy of the shipped assets whose level folder `spoil` changes.
+// A copy of the shipped assets whose scene folder `spoil` changes.
 std::filesystem::path SpoiledAssets(const std::filesystem::path& under, void (*spoil)(const std::filesystem::path&)) {
     const std::filesystem::path assets = under / "assets";
     std::filesystem::copy(OUTPOST_SOURCE_DIR "/assets", assets, std::filesystem::copy_options::recursive);
-    spoil(assets / "levels");
+    spoil(assets / "scenes");
     return assets;
 }
 
 TEST(HeadlessRunner, ALevelThatCannotLoadFailsWithTheReason) {
     struct Case {
         const char* name;
-        void (*spoil)(const std::filesystem::path& levels);
+        void (*spoil)(const std::filesystem::path& scenes);
         const char* reason;
     };
     const Case cases[] = {
-        {"bad level file", [](const std::filesystem::path& l) { std::ofstream(l / "level1.json") << "{\"scene\":"; },
-         "level1.json is not valid"},
-        {"no level folder", [](const std::filesystem::path& l) { std::filesystem::remove_all(l); }, "No level folder"},
-        {"level under another name",
-         [](const std::filesystem::path& l) {
-             std::ifstream in(l / "level1.json");
-             std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-             text.replace(text.find("\"Level 1\""), 9, "\"Level 9\"");
-             std::ofstream(l / "level1.json") << text;
-         },
+        {"level document cut short", [](const std::filesystem::path& s) { std::ofstream(s / "Level 1.json") << "{\"objects\":"; },
+         "Level 1.json"},
+        {"no level document", [](const std::filesystem::path& s) { std::filesystem::remove(s / "Level 1.json"); },
          "Scene 'Level 1' couldn't be loaded"},
+        {"level with a value of the wrong kind",
+         [](const std::filesystem::path& s) {
+             std::ifstream in(s / "Level 1.json");
+             std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+             text.replace(text.find("\"chunkID\": 0"), 12, "\"chunkID\": \"abc\"");
+             std::ofstream(s / "Level 1.json") << text;
+         },
+         "chunkID: expected"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

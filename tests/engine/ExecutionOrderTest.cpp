@@ -79,6 +79,14 @@ TEST_F(ExecutionOrder, AComponentAddedLaterWithALowerOrderJoinsTheListsAheadOfTh
     EXPECT_EQ(Hook("Update"), (std::vector<std::string>{"o-3", "o0", "o5"}));
 }
 
+TEST_F(ExecutionOrder, AComponentMadeFromItsRegistrationGetsItsHooksAndOrder) {
+    auto& go = engine::GameObject::Create("a");
+    go.AddComponent<Default>();
+    go.AddComponent(*engine::ComponentRegistry::Global().Find("test::Early"));
+    world.StepFrame();
+    EXPECT_EQ(Hook("Update"), (std::vector<std::string>{"o-3", "o0"}));
+}
+
 TEST_F(ExecutionOrder, RegistryAnswersZeroForTypesNobodyRegistered) {
     auto& registry = engine::ComponentRegistry::Global();
     EXPECT_EQ(registry.ExecutionOrder(typeid(Late)), 5);

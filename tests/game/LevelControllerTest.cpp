@@ -16,7 +16,7 @@
 #include "game/state/MissionsData.h"
 #include "game/state/SaveData.h"
 #include "game/state/SaveSystem.h"
-#include "levels/ChannelWiring.h"
+#include "tests/support/WireChannels.h"
 #include "tests/support/GameScene.h"
 
 namespace {
@@ -55,7 +55,7 @@ struct Level {
             if (controllerFirst) makeController();
             auto& chunk = engine::GameObject::Create("Chunk 0", &parent);
             auto& chunkController = chunk.AddComponent<outpost::LevelChunkController>();
-            outpost::ChannelWiring::Wire(chunkController, game->assets);
+            outpost::testing::WireChannels(chunkController);
             addMissions(*this, chunk);
             if (!controllerFirst) makeController();
         });
@@ -67,9 +67,9 @@ struct Level {
         auto& object = engine::GameObject::Create("Mission " + std::to_string(missions.size() + 1), &under);
         auto& m = object.AddComponent<T>();
         if constexpr (std::is_same_v<T, PurchaseMissionController>) {
-            outpost::ChannelWiring::Wire(m, game->assets);
+            outpost::testing::WireChannels(m);
         } else {
-            outpost::ChannelWiring::Wire(static_cast<MissionController&>(m), game->assets);
+            outpost::testing::WireChannels(static_cast<MissionController&>(m));
         }
         m.replayTime = replayTime;
         m.missionFinalValue = 10;
@@ -226,7 +226,7 @@ TEST(LateChunk, SwitchedOnAfterTheLevelStartedKeepsItsCompletedMissionsClosed) {
         lateChunk = &engine::GameObject::Create("Chunk 1", &chunk.transform().parent()->gameObject());
         auto& c = lateChunk->AddComponent<outpost::LevelChunkController>();
         c.chunkID = 1;
-        outpost::ChannelWiring::Wire(c, l.game->assets);
+        outpost::testing::WireChannels(c);
         l.Add(*lateChunk, 0);
         l.Add(*lateChunk, 0);
         lateChunk->SetActive(false);
@@ -251,10 +251,10 @@ TEST(LevelChunk, NumbersItsActiveMissionsFromItsIdAndEnablesThemInOrder) {
         auto& chunk = engine::GameObject::Create("Chunk 2");
         auto& c = chunk.AddComponent<outpost::LevelChunkController>();
         c.chunkID = 2;
-        outpost::ChannelWiring::Wire(c, game.assets);
+        outpost::testing::WireChannels(c);
         for (int i = 0; i < 4; ++i) {
             auto& m = engine::GameObject::Create("m" + std::to_string(i), &chunk).AddComponent<MissionController>();
-            outpost::ChannelWiring::Wire(m, game.assets);
+            outpost::testing::WireChannels(m);
             missions.push_back(&m);
         }
         missions[1]->gameObject().SetActive(false);

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "engine/Preferences.h"
 #include "engine/Time.h"
 #include "game/state/SaveData.h"
@@ -339,9 +343,9 @@ TEST_F(MissionTest, ASecondStartWhileWorkingNeitherSpeedsUpNorPaysTwice) {
 TEST_F(MissionTest, EnteringAnnouncesOnlyAnOpenMission) {
     std::vector<int> entered;
     auto sub = f.game.Channel<outpost::MissionTypeIntSceneObjectEvent>("MissionEnteredIDEvent")
-                   .Subscribe([&](MissionType, int id, engine::GameObject* zone) {
+                   .Subscribe([&](MissionType, int id, engine::Handle<engine::GameObject> zone) {
                        entered.push_back(id);
-                       EXPECT_EQ(zone, f.zone);
+                       EXPECT_EQ(zone.get(), f.zone);
                    });
     m.MissionEntered();
     f.Enable();
@@ -363,8 +367,8 @@ TEST(MissionZoneActions, CompletionAndRewindAlternate) {
     });
     auto& action = *made;
     auto& rewind = *madeRewind;
-    EXPECT_EQ(action.missionRewindController, &rewind);
-    EXPECT_EQ(rewind.missionObjectController, &action);
+    EXPECT_EQ(action.missionRewindController.get(), &rewind);
+    EXPECT_EQ(rewind.missionObjectController.get(), &action);
     action.actionToExecute.Add([&] { ++done; });
     rewind.actionToExecute.Add([&] { ++rewound; });
     rewind.ExecuteAction();  // nothing completed yet, but a rewind with a fresh flag still runs once
@@ -375,6 +379,50 @@ TEST(MissionZoneActions, CompletionAndRewindAlternate) {
     action.ExecuteAction();
     EXPECT_EQ(done, 2);
     EXPECT_EQ(rewound, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The zone, the indicator and the player are scene objects the mission only refers to: any of
+// them may be destroyed first, and the mission must carry on without it.
+TEST(MissionReferences, DestroyingWhatTheMissionRefersToThenCompletingItIsSafe) {
+    struct Case {
+        const char* what;
+        std::function<engine::GameObject*(outpost::testing::MissionFixture<MissionController>&)> target;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"zone", [](auto& fx) { return fx.zone; }},
+             {"indicator", [](auto& fx) { return fx.mission->missionProgressIndicator.get(); }},
+             {"player", [](auto& fx) { return fx.game.player; }},
+         }) {
+        TestWorld w;
+        outpost::testing::MissionFixture<MissionController> fx(w);
+        fx.mission->missionFinalValue = 3;
+        fx.mission->replayTime = 1;
+        engine::Destroy(*c.target(fx));
+        w.StepFrame();
+        fx.Enable();
+        fx.StartWork();
+        w.StepFrames(3);
+        EXPECT_EQ(fx.completedIds, std::vector<int>{1}) << c.what;
+        w.StepSeconds(1.5);  // the replay's rewind runs on the zone too
+        EXPECT_TRUE(fx.mission->MissionEnabled()) << c.what;
+        EXPECT_EQ(fx.completions + fx.rewinds, c.what == std::string("zone") ? 0 : 2) << c.what;
+    }
+}
+
+TEST_F(MissionTest, TheZoneAnnouncedOnEntryIsAHandleThatKnowsWhenTheZoneIsGone) {
+    engine::Handle<engine::GameObject> kept;
+    auto sub = f.game.Channel<outpost::MissionTypeIntSceneObjectEvent>("MissionEnteredIDEvent")
+                   .Subscribe([&](MissionType, int, engine::Handle<engine::GameObject> zone) { kept = zone; });
+    f.Enable();
+    m.MissionEntered();
+    ASSERT_EQ(kept.get(), f.zone);
+    engine::Destroy(*f.zone);
+    world.StepFrame();
+    EXPECT_FALSE(kept);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ struct PurchaseTest : ::testing::Test {
     engine::Subscription paidSub = f.game.Channel<outpost::IntIntIntEvent>("UpdatePurchaseCurrencyEvent")
                                        .Subscribe([this](int, int paid, int) { paidIn.push_back(paid); });
     engine::Subscription adSub = f.game.Channel<outpost::SceneObjectEvent>("ShowPurchaseAdEvent")
-                                     .Subscribe([this](engine::GameObject* go) { adOffers.push_back(go); });
+                                     .Subscribe([this](engine::Handle<engine::GameObject> go) { adOffers.push_back(go.get()); });
 
     void Setup(int cost, int paid, int balance) {
         m.purchaseCost = cost;

@@ -2,7 +2,7 @@
 
 #include "game/state/SaveData.h"
 #include "game/state/SaveSystem.h"
-#include "levels/ChannelWiring.h"
+#include "tests/support/WireChannels.h"
 
 namespace outpost::testing {
 
@@ -18,7 +18,7 @@ GameScene::GameScene(TestWorld& w, PlayerRanksData ranks) : world(w), assets(w.e
         data->playerDamageModifierPerRank = std::move(ranks);
         save = &saveObject.AddComponent<SaveSystem>();
         save->saveData = data;
-        ChannelWiring::Wire(*save, assets);
+        WireChannels(*save);
         player = &engine::GameObject::Create("Commander");
         player->SetTag("Player");
     });

@@ -9,7 +9,7 @@
 #include "game/missions/MissionObjectController.h"
 #include "game/missions/MissionRewindController.h"
 #include "game/presentation/XTweenAlpha.h"
-#include "levels/ChannelWiring.h"
+#include "tests/support/WireChannels.h"
 #include "tests/support/GameScene.h"
 
 namespace outpost::testing {
@@ -37,7 +37,7 @@ public:
             auto& object = engine::GameObject::Create("Mission");
             object.transform().SetPosition({10, 0, 10});
             mission = &object.AddComponent<T>();
-            ChannelWiring::Wire(*mission, game.assets);
+            WireChannels(*mission);
             mission->missionID = id;
             mission->missionFinalValue = 120;
             zone = &engine::GameObject::Create("Zone", &object);

@@ -1,0 +1,191 @@
+#include "engine/documents/DocumentLibrary.h"
+
+#include <algorithm>
+#include <cassert>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/documents/DocumentBuilder.h"
+#include "engine/documents/DocumentError.h"
+
+namespace engine {
+
+struct DocumentLibrary::Template_ {
+    std::string name;
+    std::string file;
+    DocumentJson json;
+    Prefab prefab;
+    bool loading = true;  // being checked: an instance of it now would include itself
+};
+
+namespace {
+std::string LineAndColumn(const std::string& text, std::size_t byte) {
+    std::size_t line = 1, column = 1;
+    for (std::size_t i = 0; i < std::min(byte, text.size()); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+void CheckTopLevel(const DocumentJson& json, const std::string& file, const char* member, const char* expected) {
+    if (!json.is_object() || !json.contains(member)) throw DocumentError(file, "", std::string("expected ") + expected);
+    for (auto it = json.begin(); it != json.end(); ++it) {
+        if (it.key() != member)
+            throw DocumentError(file, "/" + it.key(), std::string("expected only \"") + member + "\" at the top, got \"" + it.key() + "\"");
+    }
+}
+
+/// Runs `build`; a JSON access that slipped past the checks still refuses the document, at the
+/// pointer the builder stood at, instead of escaping as another kind of error.
+template <class Build>
+void Guarded(const DocumentBuilder& builder, Build&& build) {
+    try {
+        build();
+    } catch (const DocumentJson::exception& e) {
+        throw DocumentError(builder.file(), builder.pointer(), std::string("expected a valid value (") + e.what() + ")");
+    }
+}
+
+std::vector<std::string> Names(const std::filesystem::path& folder, const std::map<std::string, std::string, std::less<>>& inline_) {
+    std::set<std::string> names;
+    for (const auto& [name, text] : inline_) names.insert(name);
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        if (entry.path().extension() == ".json") names.insert(entry.path().stem().string());
+    }
+    return {names.begin(), names.end()};
+}
+}  // namespace
+
+DocumentLibrary::DocumentLibrary(std::filesystem::path folder) : folder_(std::move(folder)) {}
+
+DocumentLibrary::~DocumentLibrary() = default;
+
+void DocumentLibrary::AddScene(std::string name, std::string text) { inlineScenes_[std::move(name)] = std::move(text); }
+
+void DocumentLibrary::AddTemplate(std::string name, std::string text) {
+    assert(!templates_.contains(name) && "a template in use cannot be replaced");
+    inlineTemplates_[std::move(name)] = std::move(text);
+}
+
+bool DocumentLibrary::HasScene(std::string_view name) const {
+    if (inlineScenes_.contains(name)) return true;
+    std::error_code ec;
+    return std::filesystem::is_regular_file(folder_ / SceneFile(name), ec);
+}
+
+std::vector<std::string> DocumentLibrary::SceneNames() const { return Names(folder_ / "scenes", inlineScenes_); }
+
+std::vector<std::string> DocumentLibrary::TemplateNames() const { return Names(folder_ / "templates", inlineTemplates_); }
+
+DocumentJson DocumentLibrary::Parse(const std::string& file, const std::map<std::string, std::string, std::less<>>& inline_,
+                                    std::string_view name) const {
+    std::string text;
+    if (auto it = inline_.find(name); it != inline_.end()) {
+        text = it->second;
+    } else {
+        std::ifstream in(folder_ / file, std::ios::binary);
+        if (!in) throw DocumentError(file, "", "expected a document, but there is no such file");
+        std::ostringstream buffer;
+        buffer << in.rdbuf();
+        text = buffer.str();
+    }
+    try {
+        return DocumentJson::parse(text);
+    } catch (const DocumentJson::parse_error& e) {
+        throw DocumentError(file, "", "expected JSON, got a syntax error at " + LineAndColumn(text, e.byte - (e.byte > 0)));
+    }
+}
+
+StagedScene DocumentLibrary::Stage(std::string_view name) {
+    const std::string file = SceneFile(name);
+    const DocumentJson json = Parse(file, inlineScenes_, name);
+    CheckTopLevel(json, file, "objects", "a scene {\"objects\": [...]}");
+    StagedScene staged;
+    staged.scene = std::make_unique<Scene>(std::string(name));
+    DocumentBuilder builder(*this, file);
+    ReadContext::Step objects(builder, "objects");
+    const DocumentJson& list = json.at("objects");
+    if (!list.is_array()) builder.Fail("a list of objects", list);
+    Guarded(builder, [&] {
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            ReadContext::Step at(builder, i);
+            bool active = true;
+            GameObject& root = builder.BuildRoot(list[i], *staged.scene, active);
+            staged.roots.emplace_back(&root, active);
+        }
+        builder.ResolveReferences();
+    });
+    return staged;
+}
+
+DocumentLibrary::Template_& DocumentLibrary::Load(std::string_view name, ReadContext& from) {
+    if (auto it = templates_.find(name); it != templates_.end()) return *it->second;
+    auto entry = std::make_unique<Template_>();
+    entry->name = std::string(name);
+    entry->file = TemplateFile(name);
+    bool exists = inlineTemplates_.contains(name) || std::filesystem::is_regular_file(folder_ / entry->file);
+    if (!exists) from.Fail("the name of a template in templates/", DocumentJson(name));
+    entry->json = Parse(entry->file, inlineTemplates_, name);
+    CheckTopLevel(entry->json, entry->file, "object", "a template {\"object\": {...}}");
+    const DocumentJson& root = entry->json.at("object");
+    const bool named = root.is_object() && root.contains("name") && root.at("name").is_string();
+    entry->prefab.name = named ? root.at("name").get<std::string>() : entry->name;
+    Template_* self = entry.get();
+    entry->prefab.build = [this, self](GameObject& object) {
+        DocumentBuilder builder(*this, self->file);
+        Guarded(builder, [&] {
+            ReadContext::Step step(builder, "object");
+            builder.Fill(object, self->json.at("object"));
+            builder.ResolveReferences();
+        });
+    };
+    Template_& ref = *entry;
+    std::string key = entry->name;
+    templates_.emplace(std::move(key), std::move(entry));
+    try {
+        // Built once, held inactive and freed again: a bad template is refused now, not when a
+        // pool first makes a copy in the middle of play.
+        Scene scratch("template check");
+        GameObject& probe = GameObject::Create(ref.prefab.name, scratch);
+        probe.SetActive(false);
+        ref.prefab.build(probe);
+    } catch (...) {
+        templates_.erase(templates_.find(name));
+        throw;
+    }
+    ref.loading = false;
+    return ref;
+}
+
+const Prefab& DocumentLibrary::Template(std::string_view name, ReadContext& from) { return Load(name, from).prefab; }
+
+const Prefab& DocumentLibrary::TemplateForInstance(std::string_view name, ReadContext& from) {
+    Template_& entry = Load(name, from);
+    if (entry.loading) from.Fail("a template that does not include itself", DocumentJson(name));
+    return entry.prefab;
+}
+
+bool DocumentLibrary::TemplateRootActive(const Prefab& prefab) const {
+    for (const auto& [name, entry] : templates_) {
+        if (&entry->prefab == &prefab) return entry->json.at("object").value("active", true);
+    }
+    return true;
+}
+
+const std::string* DocumentLibrary::TemplateName(const Prefab* prefab) const {
+    for (const auto& [name, entry] : templates_) {
+        if (&entry->prefab == prefab) return &entry->name;
+    }
+    return nullptr;
+}
+
+}  // namespace engine

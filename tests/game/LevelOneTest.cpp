@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/FindObjects.h"
+#include "game/combat/ObjectPool.h"
+#include "engine/GameObject.h"
+#include "engine/Preferences.h"
+#include "engine/documents/DocumentError.h"
+#include "engine/documents/DocumentLibrary.h"
+#include "engine/documents/DocumentWriter.h"
+#include "game/missions/MissionController.h"
+#include "game/missions/PurchaseMissionController.h"
+#include "game/state/GameEvents.h"
+#include "game/state/SaveSystem.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+using engine::DocumentJson;
+using outpost::MissionController;
+using outpost::testing::TestWorld;
+
+DocumentJson ShippedLevel() {
+    std::ifstream in(OUTPOST_SOURCE_DIR "/assets/scenes/Level 1.json");
+    return DocumentJson::parse(in);
+}
+
+struct LevelOne : ::testing::Test {
+    TestWorld world;
+
+    void Load() {
+        world.engine().scenes().LoadScene("Level 1");
+        world.StepFrames(2);
+    }
+    std::vector<std::pair<int, std::string>> OpenMissions() const {
+        std::vector<std::pair<int, std::string>> out;
+        for (auto* m : engine::FindObjectsOfType<MissionController>()) {
+            if (m->MissionEnabled()) out.emplace_back(m->MissionID(), m->gameObject().name());
+        }
+        return out;
+    }
+    outpost::PurchaseMissionController& Depot() {
+        return *engine::GameObject::Find("Supply depot")->GetComponent<outpost::PurchaseMissionController>();
+    }
+    /// Pays for the depot from a full purse and waits for its completion action.
+    void BuyDepot() {
+        outpost::SaveSystem::Instance()->SetCurrencyAmount(outpost::CurrencyTypes::MONEY, 50);
+        world.engine().assets().Get<outpost::IntEvent>("MissionIDStartedEvent").Raise(Depot().MissionID());
+        world.StepSeconds(4);
+    }
+};
+
+TEST_F(LevelOne, OpensTheMissionsOfItsChunksUnderTheirSavedIds) {
+    Load();
+    using Open = std::vector<std::pair<int, std::string>>;
+    EXPECT_EQ(OpenMissions(), (Open{{1, "Target range"}, {2, "Vegetable patch"}, {3, "Lookout"}, {21, "Grenade pit"},
+                                    {22, "Trench"}, {23, "Supply depot"}}));
+    ASSERT_NE(Depot().RewardTarget(), nullptr);
+    EXPECT_EQ(Depot().RewardTarget()->gameObject().name(), "Watchtower");
+    // Rewards and the pool name one template: the pool hands out its copies for them.
+    const engine::Prefab* pickup = Depot().missionRewardsData.rewardGO;
+    ASSERT_NE(pickup, nullptr);
+    EXPECT_NE(outpost::ObjectPool::SharedInstance()->GetPooledObject(pickup), nullptr);
+    EXPECT_FALSE(Depot().RewardTarget()->gameObject().activeInHierarchy());
+}
+
+TEST_F(LevelOne, ASaveOfTheLevelFileBuildStillLoads) {
+    // Stored as the build before scene documents wrote it: the mission ids are the same.
+    engine::Preferences::SetString(
+        "MissionsData", R"({"missionData":[{"missionID":1,"missionProgress":0,"timeStamp":94608000,"missionCompleted":true,)"
+                        R"("purchaseCompleted":false},{"missionID":21,"missionProgress":0,"timeStamp":94608000,)"
+                        R"("missionCompleted":true,"purchaseCompleted":false}]})");
+    engine::Preferences::SetInt("WORKER_UNITS", 15);
+    Load();
+    using Open = std::vector<std::pair<int, std::string>>;
+    EXPECT_EQ(OpenMissions(), (Open{{2, "Vegetable patch"}, {3, "Lookout"}, {22, "Trench"}, {23, "Supply depot"}}));
+    EXPECT_EQ(outpost::SaveSystem::Instance()->GetCurrencyAmount(outpost::CurrencyTypes::WORKER_UNITS), 15);
+}
+
+TEST_F(LevelOne, BuyingTheDepotOpensTheWatchtowerAndARelaunchKeepsItBought) {
+    Load();
+    BuyDepot();
+    MissionController* watchtower = Depot().RewardTarget();
+    ASSERT_TRUE(watchtower->gameObject().activeInHierarchy());
+    EXPECT_EQ(watchtower->MissionID(), 41);
+    EXPECT_TRUE(watchtower->MissionEnabled());
+
+    world.Restart();
+    Load();
+    EXPECT_FALSE(engine::GameObject::Find("Supply depot"));  // closed as bought
+    auto open = OpenMissions();
+    EXPECT_EQ(open.back(), (std::pair<int, std::string>{41, "Watchtower"}));
+}
+
+TEST_F(LevelOne, TheShippedDocumentsWriteBackToTheSameTextTwice) {
+    auto& documents = world.engine().scenes().documents();
+    for (const std::string name : {"Level 1", "Loader"}) {
+        auto write = [&](const std::string& scene) {
+            engine::StagedScene staged = documents.Stage(scene);
+            std::vector<std::pair<const engine::GameObject*, bool>> roots;
+            for (auto& [root, active] : staged.roots) roots.emplace_back(root.get(), active);
+            return engine::DocumentWriter::Text(engine::DocumentWriter(documents).WriteScene(roots));
+        };
+        const std::string first = write(name);
+        documents.AddScene(name + " written", first);
+        const std::string second = write(name + " written");
+        documents.AddScene(name + " rewritten", second);
+        EXPECT_EQ(first, second) << name;
+        EXPECT_EQ(second, write(name + " rewritten")) << name;
+    }
+}
+
+// What the level relies on, and values that would crash or stall the game, refuse the level.
+TEST_F(LevelOne, ABadLevelIsRefusedWithThePointerOfTheBadValue) {
+    const std::string chunk0 = "/objects/4/children/0";
+    const std::string reward = chunk0 + "/children/0/overrides//components/outpost::MissionController/missionRewardsData";
+    struct Case {
+        std::string pointer;
+        DocumentJson value;
+        std::string error;
+    };
+    DocumentJson manyMissions = ShippedLevel().at(DocumentJson::json_pointer(chunk0 + "/children"));
+    while (manyMissions.size() < 21) manyMissions.push_back(manyMissions[0]);
+    for (const Case& c : std::vector<Case>{
+             {"/objects/4/children/1/components/0/chunkID", 0,
+              "/objects/4/children/1/components/0/chunkID: expected a chunk id no other chunk has, got 0"},
+             {chunk0 + "/components/0/chunkID", -1, chunk0 + "/components/0/chunkID: expected a number from 0 to 107374181, got -1"},
+             {chunk0 + "/components/0/chunkID", 200000000,
+              chunk0 + "/components/0/chunkID: expected a number from 0 to 107374181, got 200000000"},
+             {chunk0 + "/children", manyMissions, chunk0 + "/components/0/chunkID: expected a chunk of at most 20 missions, got 21"},
+             {"/objects/3/components/0/itemsToPool/0/amountToPool", 100000000,
+              "/objects/3/components/0/itemsToPool/0/amountToPool: expected a number from 0 to 100000, got 100000000"},
+             {reward + "/rewardAmount", 2147483647, reward + "/rewardAmount: expected a number from 0 to 10000, got 2147483647"},
+             {"/objects/1/components/0/playerDamageModifierPerRank/data", DocumentJson::array(),
+              "/objects/1/components/0/playerDamageModifierPerRank: expected a rank table of at least one row"},
+             {chunk0 + "/children/1/overrides//components/outpost::MissionController/missionType", "DIGGING",
+              chunk0 + "/children/1/overrides//components/outpost::MissionController/missionType: expected one of SHOOTING, "
+                       "PLANT, GRENADE_THROW, KNEELING, COLLECT_MONEY, WORKING_EARTH, HAPPY_WIN or NO_MISSION, got \"DIGGING\""},
+         }) {
+        DocumentJson level = ShippedLevel();
+        level[DocumentJson::json_pointer(c.pointer)] = c.value;
+        auto& documents = world.engine().scenes().documents();
+        documents.AddScene("Bad level", level.dump());
+        try {
+            documents.Stage("Bad level");
+            ADD_FAILURE() << c.pointer << " was accepted";
+        } catch (const engine::DocumentError& e) {
+            EXPECT_EQ(std::string(e.what()), "scenes/Bad level.json: " + c.error);
+        }
+    }
+}
+
+}  // namespace

@@ -20,6 +20,7 @@ const auto registration = engine::RegisterComponent<C>("outpost::CharacterMissio
                               .Field("characterAnimator", &C::characterAnimator)
                               .Field("restingAngularVelocity", &C::restingAngularVelocity).AtLeast(0)
                               .Field("misionTypeAnimationDictionary", &C::misionTypeAnimationDictionary)
+                              .Field("misionTypeModelDictionary", &C::misionTypeModelDictionary)
                               .Field("MissionEnteredIDEvent", &C::MissionEnteredIDEvent)
                               .Field("MissionExitedEvent", &C::MissionExitedEvent)
                               .Field("MissionIDStartedEvent", &C::MissionIDStartedEvent)

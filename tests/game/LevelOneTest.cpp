@@ -117,14 +117,14 @@ TEST_F(LevelOne, TheShippedDocumentsWriteBackToTheSameTextTwice) {
 // What the level relies on, and values that would crash or stall the game, refuse the level.
 TEST_F(LevelOne, ABadLevelIsRefusedWithThePointerOfTheBadValue) {
     const std::string chunk0 = "/objects/4/children/0";
-    const std::string reward = chunk0 + "/children/0/overrides//components/outpost::MissionController/missionRewardsData";
+    const std::string reward = chunk0 + "/children/2/overrides//components/outpost::MissionController/missionRewardsData";
     struct Case {
         std::string pointer;
         DocumentJson value;
         std::string error;
     };
     DocumentJson manyMissions = ShippedLevel().at(DocumentJson::json_pointer(chunk0 + "/children"));
-    while (manyMissions.size() < 21) manyMissions.push_back(manyMissions[0]);
+    while (manyMissions.size() < 21) manyMissions.push_back(manyMissions[1]);
     for (const Case& c : std::vector<Case>{
              {"/objects/4/children/1/components/0/chunkID", 0,
               "/objects/4/children/1/components/0/chunkID: expected a chunk id no other chunk has, got 0"},

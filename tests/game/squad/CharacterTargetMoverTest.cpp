@@ -195,4 +195,19 @@ TEST_F(Commander, ARefusedTroopIsDeactivatedInsteadOfJoining) {
     EXPECT_EQ(mover->followingPlayers.size(), 1u);
 }
 
+TEST_F(Commander, MovingTurnsTroopsToTheirSlotsAndTheHeroAlongTheStepButACentredStickTurnsNobody) {
+    world.StepFrame();
+    GrowTo(2);
+    auto& troop = Member(1);
+    troop.transform().SetPosition({-20, 0, 0});  // far west of its slot
+    engine::Input::SetAxis("Vertical", -1);
+    world.StepFrame();
+    EXPECT_NEAR(Member(0).transform().forward().z, -1.0f, 1e-4f);
+    EXPECT_GT(troop.transform().forward().x, 0.99f);
+    engine::Input::SetAxis("Vertical", 0);
+    troop.transform().SetRotation(engine::Quaternion::identity());
+    world.StepFrame();
+    EXPECT_EQ(troop.transform().rotation(), engine::Quaternion::identity());
+}
+
 }  // namespace

@@ -142,6 +142,19 @@ TEST_F(Troops, AgentSpeedsUpInProportionToTheGapBeyondTheMinimumDistance) {
     }
 }
 
+TEST_F(Troops, WhileFollowingEachPathSearchFirstRefreshesTheAgentsSpeed) {
+    world.StepFrame();
+    GrowTo(2);
+    auto& troop = Member(1);
+    troop.transform().SetPosition(troop.Target->transform().position() + Vector3(12, 0, 0));
+    troop.ai->SearchPath();
+    EXPECT_FLOAT_EQ(troop.ai->maxSpeed, 16.0f);  // 12 units behind at 4 per 3
+    troop.StopFollowing();
+    troop.transform().SetPosition(troop.Target->transform().position() + Vector3(6, 0, 0));
+    troop.ai->SearchPath();
+    EXPECT_FLOAT_EQ(troop.ai->maxSpeed, 16.0f);
+}
+
 TEST_F(Troops, FollowingSteersTheAgentToTheSlotFromTheNextFrame) {
     world.StepFrame();
     GrowTo(2);

@@ -55,7 +55,11 @@ void CharacterTargetMover::Start() {
     SaveData* data = save && save->saveData ? &*save->saveData : nullptr;
     if (data && data->PastCheckpoint && data->checkpointStart)
         transform().SetPosition(data->checkpointStart->transform().position());
+    SpawnHero();
+    if (data) RestoreSavedTroops(*data);
+}
 
+void CharacterTargetMover::SpawnHero() {
     const engine::Vector3 root = transform().position();
     if (initialFollower) {
         auto& hero = engine::Instantiate(*initialFollower, {root.x, root.y - positionYOffset, root.z},
@@ -73,22 +77,34 @@ void CharacterTargetMover::Start() {
             member->UpdatePlayerRank();
         }
     }
-    if (!data) return;
+}
+
+void CharacterTargetMover::RestoreSavedTroops(const SaveData& data) {
+    const engine::Vector3 root = transform().position();
+    auto* parent = transform().parent();
     // Saved troops were counted when they joined; rebuilding the squad must not count them twice.
-    for (const auto& record : data->playerSavedTroops.troopData) {
+    for (const auto& record : data.playerSavedTroops.troopData) {
         if (record.unitType == PlayerAIType::Hero) continue;
-        auto found = data->playerAITypes.find(record.unitType);
-        if (found == data->playerAITypes.end() || !found->second) {
+        auto found = data.playerAITypes.find(record.unitType);
+        if (found == data.playerAITypes.end() || !found->second) {
             engine::Debug::LogError("no template for saved troop type " + std::to_string(static_cast<int>(record.unitType)),
                                     this);
             continue;
         }
-        for (int k = 0; k < record.amount; ++k) {
-            auto* parent = transform().parent() ? &transform().parent()->gameObject() : nullptr;
+        // A damaged save must not stall the start building millions of troops.
+        int amount = record.amount;
+        if (amount > kMaxSavedTroopsPerType) {
+            engine::Debug::LogWarning("saved troops of type " + std::to_string(static_cast<int>(record.unitType)) +
+                                          " cut from " + std::to_string(amount) + " to " +
+                                          std::to_string(kMaxSavedTroopsPerType),
+                                      this);
+            amount = kMaxSavedTroopsPerType;
+        }
+        for (int k = 0; k < amount; ++k) {
             auto& troop = engine::Instantiate(*found->second);
-            // Troops stand at the height their template gives them, under the commander.
+            // Troops stand at the height their template gives them, beside the commander.
             troop.transform().SetPosition({root.x, troop.transform().position().y, root.z});
-            if (parent) troop.transform().SetParent(&parent->transform(), true);
+            if (parent) troop.transform().SetParent(parent, true);
             troop.SetActive(true);
             if (auto* controller = troop.GetComponent<PlayerAIController>()) AddFollowerToFormation(*controller);
         }

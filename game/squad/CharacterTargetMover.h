@@ -16,6 +16,7 @@ class CharacterController;
 namespace outpost {
 
 class PlayerAIController;
+class SaveData;
 
 /// The commander: moves its root by the stick with the capsule mover at a fixed height, and owns
 /// the squad and its formation layouts (one per squad size, drawn once and kept).
@@ -65,7 +66,12 @@ public:
     void LateUpdate() override;
     void OnDestroy() override;
 
+    /// The most troops of one type a saved squad brings back.
+    static constexpr int kMaxSavedTroopsPerType = 200;
+
 private:
+    void SpawnHero();
+    void RestoreSavedTroops(const SaveData& data);
     void BuildFormation(int n);
     /// Slot i of the layout in use, or null when the cache has no such slot.
     engine::GameObject* Slot(std::size_t i) const;

@@ -173,6 +173,13 @@ TEST_F(Commander, SavedTroopsComeBackAtStartWithoutBeingCountedAgainAndSavedHero
     EXPECT_EQ(Member(2).Target.get(), mover->formations[2].positions[2].get());
 }
 
+TEST_F(Commander, ADamagedSavedCountBringsBackNoMoreThanTheLimitOfItsType) {
+    game.data->playerSavedTroops.troopData = {{PlayerAIType::Rifleman, 2000000000}};
+    world.StepFrame();
+    EXPECT_EQ(mover->followingPlayers.size(), 1u + outpost::CharacterTargetMover::kMaxSavedTroopsPerType);
+    EXPECT_TRUE(world.Logged("saved troops of type 1 cut from 2000000000 to 200"));
+}
+
 TEST_F(Commander, StartsAtTheCheckpointOncePastIt) {
     engine::GameObject* checkpoint = nullptr;
     world.Build([&] {

@@ -10,6 +10,7 @@
 #include "app/AssetCheck.h"
 #include "app/ExitCode.h"
 #include "app/HeadlessRunner.h"
+#include "app/WindowRunner.h"
 #include "engine/Debug.h"
 
 namespace {
@@ -75,6 +76,16 @@ int main(int argc, char** argv) {
     cli.add_flag("--autowork", options.autowork, "Work every open mission (stands in for the player)");
     cli.add_flag("--verbose", verbose, "Print the engine log");
     cli.add_flag("--check-assets", checkAssets, "Load every scene and template document, print each error and exit");
+    std::string screenshot;
+    cli.add_option("--screenshot", screenshot,
+                   "Run --seconds of game time (default 1) in the window, write the frame as PNG and quit; works "
+                   "without a display")
+        ->excludes("--headless");
+    std::string scene;
+    cli.add_option("--scene", scene, "Start the window in this scene instead of the loader (for developers)")
+        ->excludes("--headless");
+    bool overlay = false;
+    cli.add_flag("--overlay", overlay, "Start the window with the developer overlay (F1) shown")->excludes("--headless");
     cli.footer(kExitCodes);
     try {
         cli.parse(argc, argv);
@@ -85,8 +96,18 @@ int main(int argc, char** argv) {
 
     engine::Debug::SetConsoleEnabled(verbose);
     if (checkAssets) return outpost::AssetCheck::Run(assetsDir, std::cout);
-    if (!headless) std::cerr << "outpost: the window is not available in this build; running headless\n";
     options.dataDir = dataDir;
     options.assetsDir = assetsDir;
-    return outpost::HeadlessRunner(options).Run(std::cout, std::cerr);
+    if (headless) return outpost::HeadlessRunner(options).Run(std::cout, std::cerr);
+    outpost::WindowRunner::Options window;
+    const bool secondsGiven = cli.count("--seconds") > 0;
+    window.seconds = secondsGiven ? options.seconds : (screenshot.empty() ? 0 : 1);
+    window.screenshot = screenshot;
+    window.dataDir = options.dataDir;
+    window.assetsDir = options.assetsDir;
+    window.autowork = options.autowork;
+    window.showOverlay = overlay;
+    if (!scene.empty()) window.firstScene = scene;
+    window.seed = options.seed;
+    return outpost::WindowRunner(window).Run(std::cerr);
 }

@@ -9,6 +9,9 @@ find_package(ICU REQUIRED COMPONENTS uc i18n)
 find_package(Freetype REQUIRED)
 find_package(CLI11 CONFIG REQUIRED)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_image SDL2_ttf)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
 
 add_library(outpost_deps_engine INTERFACE)
 target_link_libraries(outpost_deps_engine INTERFACE
@@ -25,6 +28,12 @@ target_link_libraries(outpost_deps_platform INTERFACE CURL::libcurl)
 add_library(outpost_deps_framework INTERFACE)
 target_link_libraries(outpost_deps_framework INTERFACE
   OpenSSL::Crypto ICU::uc ICU::i18n Freetype::Freetype)
+
+add_library(outpost_deps_render INTERFACE)
+target_link_libraries(outpost_deps_render INTERFACE PkgConfig::SDL2 PkgConfig::EPOXY)
+
+add_library(outpost_deps_app INTERFACE)
+target_link_libraries(outpost_deps_app INTERFACE outpost_deps_render PkgConfig::IMGUI)
 
 # Navigation mesh building and crowd steering. Only engine/navigation includes it; the engine
 # links it privately (CMakeLists.txt). Debian ships no package config, so it is found by name.

@@ -117,7 +117,7 @@ TEST_F(LevelOne, TheShippedDocumentsWriteBackToTheSameTextTwice) {
 // What the level relies on, and values that would crash or stall the game, refuse the level.
 TEST_F(LevelOne, ABadLevelIsRefusedWithThePointerOfTheBadValue) {
     const std::string chunk0 = "/objects/4/children/0";
-    const std::string reward = chunk0 + "/children/2/overrides//components/outpost::MissionController/missionRewardsData";
+    const std::string reward = chunk0 + "/children/0/overrides//components/outpost::MissionController/missionRewardsData";
     struct Case {
         std::string pointer;
         DocumentJson value;

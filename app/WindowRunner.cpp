@@ -1,0 +1,239 @@
+#include "app/WindowRunner.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <ostream>
+#include <string_view>
+
+#include "app/AutoWorker.h"
+#include "app/DeveloperOverlay.h"
+#include "app/ExitCode.h"
+#include "app/FrameworkStartup.h"
+#include "app/InputMapper.h"
+#include "app/PlayerMessages.h"
+#include "app/PngWriter.h"
+#include "app/WindowEvents.h"
+#include "engine/Application.h"
+#include "engine/DataDirectory.h"
+#include "engine/Debug.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/HeadlessClock.h"
+#include "engine/PreferenceStore.h"
+#include "engine/Preferences.h"
+#include "engine/rendering/Screen.h"
+#include "game/state/DesignEvents.h"
+#include "platform/analytics/DesignEventSdk.h"
+#include "render/Renderer.h"
+
+namespace outpost {
+namespace {
+
+constexpr double kFixedFrameSeconds = 1.0 / 60.0;
+
+struct SdlVideo {
+    bool ok = false;
+    explicit SdlVideo(bool offscreenFallback) {
+        ok = SDL_Init(SDL_INIT_VIDEO) == 0;
+        // Without a display a screenshot can still be drawn on an offscreen surface.
+        if (!ok && offscreenFallback) {
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+            ok = SDL_Init(SDL_INIT_VIDEO) == 0;
+        }
+    }
+    ~SdlVideo() {
+        if (ok) SDL_Quit();
+    }
+};
+
+struct Window {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    ~Window() {
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+    }
+};
+
+bool OpenWindow(Window& w, int width, int height, bool vsync, std::ostream& err) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    w.window = SDL_CreateWindow("Outpost", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!w.window) {
+        err << "outpost: error: cannot open the window: " << SDL_GetError() << '\n';
+        return false;
+    }
+    w.context = SDL_GL_CreateContext(w.window);
+    if (!w.context) {
+        err << "outpost: error: no OpenGL 3.3 core context: " << SDL_GetError() << '\n';
+        return false;
+    }
+    SDL_GL_MakeCurrent(w.window, w.context);
+    SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+    engine::Debug::Log(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
+                       reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    return true;
+}
+
+// SDL falls back to drawing nowhere when there is no display: fine for a screenshot or a timed
+// run, but a game nobody can see could not be quit either.
+bool ShowsNothing() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy");
+}
+
+// The drawable may be larger than the window on a high-DPI screen; the engine sees pixels.
+float UpdateScreen(SDL_Window* window) {
+    int w = 0, h = 0, points = 0, ignored = 0;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    SDL_GetWindowSize(window, &points, &ignored);
+    engine::Screen::SetSize(w, h);
+    const float scale = points > 0 ? static_cast<float>(w) / static_cast<float>(points) : 1.0f;
+    engine::Screen::SetDpiScale(scale);
+    return scale;
+}
+
+// A run with --seconds is a measurement: say how fast it went and how much memory it took.
+void ReportTimedRun(std::uint64_t frames, double seconds, std::ostream& out) {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    out << "outpost: " << frames << " frames in " << seconds << " s (" << static_cast<double>(frames) / seconds
+        << " frames per second), peak memory " << usage.ru_maxrss / 1024 << " MiB\n";
+}
+
+}  // namespace
+
+int WindowRunner::Run(std::ostream& err) {
+    PlayerMessages messages(err);
+    const auto claimed = engine::DataDirectory::Claim(options_.dataDir);
+    if (!claimed.directory) {
+        const bool inUse = claimed.problem == engine::DataDirectory::Problem::InUse;
+        err << "outpost: error: cannot use the data directory '" << options_.dataDir.string() << "': " << claimed.reason
+            << ". " << (inUse ? "Quit that game first, or choose" : "Choose") << " another folder with --data-dir.\n";
+        return inUse ? kExitDataInUse : kExitUsage;
+    }
+    const bool screenshot = !options_.screenshot.empty();
+    SdlVideo video(screenshot);
+    if (!video.ok || (!screenshot && options_.seconds <= 0 && ShowsNothing())) {
+        err << "outpost: error: no display to open the window on" << (video.ok ? "" : std::string(" (") + SDL_GetError() + ")")
+            << "; play with --headless, or take a --screenshot\n";
+        return kExitFailed;
+    }
+    Window window;
+    if (!OpenWindow(window, options_.width, options_.height, !screenshot, err)) return kExitFailed;
+    return RunGame(claimed.directory->path(), window.window, window.context, err);
+}
+
+int WindowRunner::RunGame(const std::filesystem::path& dataDir, SDL_Window* window, void* glContext, std::ostream& err) {
+    platform::DesignEventSdk::Reset();  // a run is a launch of its own
+    DesignEvents::Connect({&platform::DesignEventSdk::Initialize, &platform::DesignEventSdk::NewDesignEvent});
+    engine::Application::Configure({options_.assetsDir, dataDir, dataDir / "cache"}, false);
+    engine::EngineOptions engineOptions;
+    // A screenshot is of game time, frame by frame, whatever the machine's speed.
+    if (!options_.screenshot.empty()) engineOptions.clock = std::make_unique<engine::HeadlessClock>();
+    engineOptions.seed = options_.seed;
+    engine::Engine engine(std::move(engineOptions));
+    if (!engine.preferences()) {
+        err << "outpost: error: the saved game in '" << dataDir.string() << "' cannot be opened (see above).\n";
+        return kExitFailed;
+    }
+    if (options_.registerScenes) options_.registerScenes(engine.scenes());
+    if (!engine.scenes().HasScene(options_.firstScene)) {
+        err << "outpost: error: there is no scene \"" << options_.firstScene << "\" in '" << options_.assetsDir.string()
+            << "'\n";
+        return kExitUsage;
+    }
+    FrameworkStartup::OnApplicationLoad();
+    if (options_.autowork) {
+        auto& bot = engine::GameObject::Create("AutoWorker");
+        bot.AddComponent<AutoWorker>();
+        engine::DontDestroyOnLoad(bot);
+    }
+    engine.scenes().LoadScene(options_.firstScene);
+
+    const int code = Loop(engine, window, glContext, err);
+    FrameworkStartup::OnApplicationQuit();
+    engine.Tick(kFixedFrameSeconds);  // lets the framework's objects go
+    engine::Preferences::Save();           // the process ends next: flush to disk
+    if (const auto lost = engine.preferences()->FailedWrites(); lost > 0) {
+        err << "outpost: error: " << lost << " changes were not saved to '" << engine.preferences()->File().string()
+            << "'; this session's progress is not kept.\n";
+        return kExitFailed;
+    }
+    return code;
+}
+
+int WindowRunner::Loop(engine::Engine& engine, SDL_Window* window, void* glContext, std::ostream& err) {
+    render::Renderer renderer;
+    DeveloperOverlay overlay(window, glContext);
+    overlay.SetVisible(options_.showOverlay);
+    InputMapper input;
+    float dpiScale = UpdateScreen(window);
+    const bool screenshot = !options_.screenshot.empty();
+    const auto screenshotFrames = static_cast<std::uint64_t>(std::llround(options_.seconds / kFixedFrameSeconds));
+    const auto started = std::chrono::steady_clock::now();
+    auto last = started;
+    bool minimized = false, resumed = false;
+    for (std::uint64_t frame = 0;; ++frame) {
+        SDL_Event event;
+        // A minimised game waits for the window to come back instead of spinning.
+        while (minimized ? SDL_WaitEvent(&event) : SDL_PollEvent(&event)) {
+            switch (WindowEvents::Classify(event, minimized)) {
+                case WindowEvents::Action::Quit: return kExitOk;
+                case WindowEvents::Action::Pause: engine.SetApplicationPaused(minimized = true); break;
+                case WindowEvents::Action::Resume:
+                    engine.SetApplicationPaused(minimized = false);
+                    resumed = true;
+                    break;
+                case WindowEvents::Action::Resize: dpiScale = UpdateScreen(window); break;
+                case WindowEvents::Action::None: break;
+            }
+            if (overlay.Handle(event)) continue;
+            input.Handle(event, {static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())},
+                         dpiScale);
+        }
+        input.Apply(engine.input());
+        if (screenshot) {
+            engine.Tick(kFixedFrameSeconds);
+            if (frame + 1 < screenshotFrames) continue;  // only the last frame is drawn
+        } else if (resumed) {
+            engine.Tick(kFixedFrameSeconds);  // the time spent minimised is not game time
+            resumed = false;
+        } else {
+            engine.Tick();
+        }
+        const render::FrameStats stats = renderer.Render(engine::Screen::width(), engine::Screen::height());
+        const auto now = std::chrono::steady_clock::now();
+        overlay.RecordFrame(screenshot ? kFixedFrameSeconds : std::chrono::duration<double>(now - last).count(),
+                            stats.drawCalls);
+        last = now;
+        overlay.Draw(engine);
+        if (screenshot) return WriteScreenshot(renderer, err);
+        SDL_GL_SwapWindow(window);
+        if (options_.afterFrame) options_.afterFrame(frame);
+        const double elapsed = std::chrono::duration<double>(now - started).count();
+        if (options_.seconds > 0 && elapsed >= options_.seconds) {
+            ReportTimedRun(frame + 1, elapsed, err);
+            return kExitOk;
+        }
+    }
+}
+
+int WindowRunner::WriteScreenshot(render::Renderer& renderer, std::ostream& err) const {
+    const int w = engine::Screen::width(), h = engine::Screen::height();
+    std::string error;
+    if (PngWriter::Write(options_.screenshot, w, h, renderer.ReadPixels(w, h), &error)) return kExitOk;
+    err << "outpost: error: cannot write the screenshot '" << options_.screenshot.string() << "': " << error << '\n';
+    return kExitFailed;
+}
+
+}  // namespace outpost

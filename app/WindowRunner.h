@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <string>
+
+struct SDL_Window;
+
+namespace engine {
+class Engine;
+class SceneManager;
+}  // namespace engine
+
+namespace render {
+class Renderer;
+}
+
+namespace outpost {
+
+/// Runs the game in a window on the real clock until Escape or the window is closed; or, with
+/// a screenshot file, runs a number of seconds of game time at 60 frames per second, writes the
+/// last frame as PNG and ends.
+class WindowRunner {
+public:
+    struct Options {
+        /// 0: until the player quits. With a screenshot: the game time before it is taken.
+        double seconds = 0;
+        std::filesystem::path screenshot;
+        std::filesystem::path dataDir;
+        std::filesystem::path assetsDir;
+        bool autowork = false;
+        /// Starts with the developer overlay shown (in screenshots too).
+        bool showOverlay = false;
+        std::uint32_t seed = 1;
+        int width = 1280;
+        int height = 720;
+        /// Scenes made in code besides the documents under the assets folder, and the scene the
+        /// game starts in.
+        std::function<void(engine::SceneManager&)> registerScenes;
+        std::string firstScene = "Loader";
+        /// Called after each frame shown in the window, with its number from 0 (drives tests and
+        /// scripted runs).
+        std::function<void(std::uint64_t frame)> afterFrame;
+    };
+
+    explicit WindowRunner(Options options) : options_(std::move(options)) {}
+    /// Returns the process exit code (`ExitCode`); what the player must know goes to `err`.
+    int Run(std::ostream& err);
+
+private:
+    int RunGame(const std::filesystem::path& dataDir, SDL_Window* window, void* glContext, std::ostream& err);
+    int Loop(engine::Engine& engine, SDL_Window* window, void* glContext, std::ostream& err);
+    int WriteScreenshot(render::Renderer& renderer, std::ostream& err) const;
+
+    Options options_;
+};
+
+}  // namespace outpost

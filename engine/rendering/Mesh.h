@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Vector2.h"
+#include "engine/Vector3.h"
+
+namespace engine {
+
+enum class PrimitiveType { Cube, Sphere, Capsule, Cylinder, Plane, Quad };
+
+/// Triangles with a normal and a texture coordinate per vertex. Built-in shapes have the sizes
+/// game developers expect: unit cube, sphere of diameter 1, capsule and cylinder 2 high, plane
+/// 10×10 facing up, quad 1×1 facing -z.
+class Mesh {
+public:
+    Mesh() = default;
+    /// A mesh file under the assets folder (Wavefront OBJ), loaded once per engine through
+    /// `Assets::Get<Mesh>(name)`; a file that cannot be read leaves the mesh empty and logs why.
+    explicit Mesh(std::string name);
+
+    static const Mesh& Builtin(PrimitiveType type);
+    /// Parses OBJ text (v, vt, vn and polygon f lines; other lines are ignored). Null with
+    /// `error` set when a face names a vertex that does not exist.
+    static std::optional<Mesh> ParseObj(const std::string& text, std::string* error);
+
+    const std::string& name() const { return name_; }
+    bool empty() const { return indices.empty(); }
+
+    std::vector<Vector3> positions;
+    std::vector<Vector3> normals;
+    std::vector<Vector2> uvs;
+    std::vector<std::uint32_t> indices;
+
+private:
+    std::string name_;
+};
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+/// An image as data. Named textures are PNG files under the assets folder, shared through
+/// `Assets::Get<Texture>("textures/x.png")` and decoded by the renderer the first time it draws
+/// them; code may instead fill `pixels` itself (RGBA, 8 bits a channel, bottom row first).
+class Texture {
+public:
+    explicit Texture(std::string name = {}) : name_(std::move(name)) {}
+
+    const std::string& name() const { return name_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+    /// Grows on every change of the pixels, so a renderer knows when to upload again.
+    std::uint64_t version() const { return version_; }
+
+    void SetPixels(int width, int height, std::vector<std::uint8_t> rgba);
+    /// The size of a file texture once the renderer has decoded it.
+    void SetDecodedSize(int width, int height) {
+        width_ = width;
+        height_ = height;
+    }
+
+private:
+    std::string name_;
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<std::uint8_t> pixels_;
+    std::uint64_t version_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#include "render/MeshBatcher.h"
+
+#include <algorithm>
+
+#include "engine/GameObject.h"
+#include "engine/rendering/Camera.h"
+#include "engine/rendering/MeshRenderer.h"
+
+namespace render {
+
+const MeshDrawList& MeshBatcher::Prepare(const std::vector<engine::MeshRenderer*>& renderers,
+                                         const engine::Camera& camera) {
+    opaque_.clear();
+    transparent_.clear();
+    models_.resize(renderers.size());
+    list_.instances.clear();
+    list_.batches.clear();
+    const engine::Vector3 eye = camera.transform().position();
+    const engine::Vector3 forward = camera.transform().forward();
+    for (std::uint32_t i = 0; i < renderers.size(); ++i) {
+        const engine::MeshRenderer& r = *renderers[i];
+        const engine::Mesh& mesh = r.mesh();
+        if (mesh.empty()) continue;
+        const engine::Transform& t = r.transform();
+        const engine::Vector3 position = t.position();
+        models_[i] = engine::Matrix4x4::TRS(position, t.rotation(), t.lossyScale());
+        const engine::Material* material = r.drawnMaterial();
+        const float depth = engine::Vector3::Dot(position - eye, forward);
+        (material && material->transparent ? transparent_ : opaque_).push_back({&mesh, material, depth, i});
+    }
+    std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
+        return a.mesh != b.mesh ? a.mesh < b.mesh : a.material < b.material;
+    });
+    std::stable_sort(transparent_.begin(), transparent_.end(),
+                     [](const Item& a, const Item& b) { return a.depth > b.depth; });
+    Emit(opaque_, false);
+    Emit(transparent_, true);
+    return list_;
+}
+
+void MeshBatcher::Emit(const std::vector<Item>& items, bool transparent) {
+    MeshInstance instance;
+    for (const Item& item : items) {
+        MeshBatch* last = list_.batches.empty() ? nullptr : &list_.batches.back();
+        if (!last || last->mesh != item.mesh || last->material != item.material || last->transparent != transparent) {
+            list_.batches.push_back(
+                {item.mesh, item.material, static_cast<std::uint32_t>(list_.instances.size()), 0, transparent});
+            last = &list_.batches.back();
+            // Material properties are looked up by name: once per batch, not per instance.
+            const engine::Color c = item.material ? item.material->color() : engine::Color::white();
+            const engine::Vector2 scale = item.material ? item.material->mainTextureScale() : engine::Vector2::one();
+            const engine::Vector2 offset = item.material ? item.material->mainTextureOffset() : engine::Vector2{};
+            instance.color = {c.r, c.g, c.b, c.a};
+            instance.uvTransform = {scale.x, scale.y, offset.x, offset.y};
+        }
+        ++last->count;
+        instance.model = models_[item.renderer].m;
+        list_.instances.push_back(instance);
+    }
+}
+
+}  // namespace render

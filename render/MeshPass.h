@@ -1,0 +1,48 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <map>
+
+#include "engine/Color.h"
+#include "engine/Matrix4x4.h"
+#include "render/GlProgram.h"
+#include "render/MeshBatcher.h"
+
+namespace render {
+
+class TextureCache;
+
+/// Lighting for a frame: one directional light and the ambient colour.
+struct SceneLight {
+    engine::Vector3 direction{0.3f, -1, 0.5f};  ///< the way the light travels
+    engine::Color color = engine::Color::white();
+    engine::Color ambient{0.4f, 0.4f, 0.45f, 1};
+};
+
+/// Draws mesh batches instanced with the one lit shader.
+class MeshPass {
+public:
+    MeshPass();
+    ~MeshPass();
+    MeshPass(const MeshPass&) = delete;
+    MeshPass& operator=(const MeshPass&) = delete;
+
+    /// Returns the number of draw calls.
+    int Draw(const MeshDrawList& list, const engine::Matrix4x4& viewProjection, const SceneLight& light,
+             TextureCache& textures);
+
+private:
+    struct GpuMesh {
+        GLuint vao = 0, vertices = 0, indices = 0;
+        GLsizei indexCount = 0;
+    };
+    GpuMesh& Upload(const engine::Mesh& mesh);
+    void PointInstances(std::uint32_t first);
+
+    GlProgram program_;
+    GLuint instanceBuffer_ = 0;
+    std::map<const engine::Mesh*, GpuMesh> meshes_;
+};
+
+}  // namespace render

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "engine/rendering/Texture.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+class Text;
+}
+
+namespace render {
+
+/// Turns UI texts into textures of white glyphs (tinted when drawn), laying a text out again
+/// only when what it shows changes.
+class TextCache {
+public:
+    TextCache();
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    /// The text drawn `pixelSize` pixels high, wrapped at `wrapWidth` pixels (0: no wrapping);
+    /// null for an empty text or a font that cannot be opened.
+    const engine::Texture* Get(const engine::Text& text, int pixelSize, int wrapWidth);
+    /// How many times a text has been laid out since the cache was made.
+    std::size_t layouts() const { return layouts_; }
+    /// Forgets texts not asked for since the last call, telling `onForget` of their textures.
+    void EndFrame();
+    std::function<void(const engine::Texture*)> onForget;
+
+private:
+    struct Entry {
+        std::string text, font;
+        int pixelSize = 0, wrapWidth = 0, column = 0;
+        std::unique_ptr<engine::Texture> texture;
+        bool used = true;
+    };
+    TTF_Font* Font(const std::string& file, int pixelSize);
+    void Render(const engine::Text& text, Entry& entry);
+
+    bool ready_ = false;
+    std::map<const engine::Text*, Entry> entries_;
+    std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+    std::size_t layouts_ = 0;
+};
+
+}  // namespace render

@@ -1,0 +1,364 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/PngWriter.h"
+#include "app/WindowRunner.h"
+#include "engine/DataDirectory.h"
+#include "engine/Debug.h"
+#include "engine/GameObject.h"
+#include "engine/SceneManager.h"
+#include "engine/rendering/Camera.h"
+#include "engine/rendering/Light.h"
+#include "engine/rendering/Material.h"
+#include "engine/rendering/MeshRenderer.h"
+#include "engine/rendering/RenderSettings.h"
+#include "engine/Engine.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "tests/support/ProcessRun.h"
+
+namespace {
+
+struct TempDir {
+    std::filesystem::path path;
+    TempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "outpost-shot-XXXXXX").string();
+        path = mkdtemp(pattern.data());
+    }
+    ~TempDir() { std::filesystem::remove_all(path); }
+};
+
+struct Rgb {
+    int r, g, b;
+};
+
+/// A PNG's pixels, (0, 0) at the top left as image viewers show it.
+class Picture {
+public:
+    explicit Picture(const std::filesystem::path& file) {
+        SDL_Surface* loaded = IMG_Load(file.string().c_str());
+        SDL_Surface* rgba = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;
+        SDL_FreeSurface(loaded);
+        if (!rgba) return;
+        width = rgba->w;
+        height = rgba->h;
+        for (int y = 0; y < height; ++y) {
+            const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
+            pixels.insert(pixels.end(), row, row + width * 4);
+        }
+        SDL_FreeSurface(rgba);
+    }
+    Rgb At(int x, int y) const {
+        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+        return {pixels[i], pixels[i + 1], pixels[i + 2]};
+    }
+    int CountNear(Rgb colour, int tolerance, int x0 = 0, int y0 = 0, int x1 = -1, int y1 = -1) const {
+        int count = 0;
+        for (int y = y0; y < (y1 < 0 ? height : y1); ++y) {
+            for (int x = x0; x < (x1 < 0 ? width : x1); ++x) {
+                const Rgb p = At(x, y);
+                if (std::abs(p.r - colour.r) <= tolerance && std::abs(p.g - colour.g) <= tolerance &&
+                    std::abs(p.b - colour.b) <= tolerance)
+                    ++count;
+            }
+        }
+        return count;
+    }
+    std::size_t DistinctColours() const {
+        std::set<int> seen;
+        for (int y = 0; y < height; y += 2)
+            for (int x = 0; x < width; x += 2) {
+                const Rgb p = At(x, y);
+                seen.insert(p.r << 16 | p.g << 8 | p.b);
+            }
+        return seen.size();
+    }
+
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> pixels;
+};
+
+::testing::AssertionResult Near(Rgb actual, Rgb expected, int tolerance = 8) {
+    if (std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance &&
+        std::abs(actual.b - expected.b) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "pixel is (" << actual.r << ", " << actual.g << ", " << actual.b
+                                         << "), expected about (" << expected.r << ", " << expected.g << ", "
+                                         << expected.b << ")";
+}
+
+// Drawing needs a display: without one the test runs itself again under a virtual X server,
+// where it does the real work.
+bool HaveDisplay() {
+    const char* display = std::getenv("DISPLAY");
+    return display && *display;
+}
+
+// Mesa's and D-Bus's own start-up allocations are never freed; they are not ours to report.
+constexpr const char* kNoLeakReport = "ASAN_OPTIONS=detect_leaks=0";
+
+outpost::testing::ProcessResult UnderXvfb(const std::string& program, std::vector<std::string> args) {
+    args.insert(args.begin(), {kNoLeakReport, "xvfb-run", "-a", "-s", "-screen 0 1280x800x24", program});
+    return outpost::testing::RunProcess("/usr/bin/env", args);
+}
+
+// Resolved here: in a child, /proc/self/exe would name the child.
+std::string ThisProgram() { return std::filesystem::read_symlink("/proc/self/exe").string(); }
+
+std::string ThisTestFilter() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    return std::string("--gtest_filter=") + info->test_suite_name() + "." + info->name();
+}
+
+std::vector<std::string> GameArguments(const std::filesystem::path& shot, const TempDir& dir, const char* seconds) {
+    return {"--screenshot", shot.string(), "--seconds", seconds, "--data-dir", (dir.path / "data").string(),
+            "--assets", OUTPOST_SOURCE_DIR "/assets"};
+}
+
+// A red cube in front of a blue wall, lit only by white ambient light so colours come out
+// exact, and a white label in the top-left corner.
+void BuildTinyScene(engine::Scene&) {
+    auto& camera = engine::GameObject::Create("Camera");
+    camera.SetTag("MainCamera");
+    camera.transform().SetPosition({0, 0, -10});
+    camera.AddComponent<engine::Camera>().backgroundColor = engine::Color::black();
+    auto& sun = engine::GameObject::Create("Sun");
+    sun.AddComponent<engine::Light>().intensity = 0;
+    sun.AddComponent<engine::RenderSettings>().ambientLight = engine::Color::white();
+
+    static engine::Material red("Red"), blue("Blue");
+    red.SetColor(engine::Color::red());
+    blue.SetColor(engine::Color::blue());
+    auto& wall = engine::GameObject::Create("Wall");
+    wall.transform().SetPosition({0, 0, 5});
+    wall.transform().SetLocalScale({40, 40, 1});
+    auto& wallRenderer = wall.AddComponent<engine::MeshRenderer>();
+    wallRenderer.primitive = engine::PrimitiveType::Quad;
+    wallRenderer.SetSharedMaterial(&blue);
+    auto& cube = engine::GameObject::Create("Cube");
+    cube.transform().SetLocalScale({2, 2, 2});
+    cube.AddComponent<engine::MeshRenderer>().SetSharedMaterial(&red);
+
+    auto& canvas = engine::GameObject::Create("Canvas");
+    canvas.AddComponent<engine::RectTransform>();
+    canvas.AddComponent<engine::Canvas>();
+    auto& label = engine::GameObject::Create("Label", &canvas);
+    auto& rect = label.AddComponent<engine::RectTransform>();
+    rect.anchorMin = rect.anchorMax = rect.pivot = {0, 1};
+    rect.anchoredPosition = {10, -10};
+    rect.sizeDelta = {240, 50};
+    auto& text = label.AddComponent<engine::Text>();
+    text.text = "OUTPOST";
+    text.fontSize = 32;
+}
+
+// A red cube in front of a blue wall, lit only by white ambient light so colours come out
+// exact, and a white label in the top-left corner: a scene document of its own assets folder.
+constexpr const char* kTinyDocument = R"({"objects": [
+  {"name": "Camera", "tag": "MainCamera", "position": [0, 0, -10],
+   "components": [{"component": "engine::Camera", "backgroundColor": [0, 0, 0, 1]}]},
+  {"name": "Sun", "components": [{"component": "engine::Light", "intensity": 0},
+                                 {"component": "engine::RenderSettings", "ambientLight": [1, 1, 1, 1]}]},
+  {"name": "Wall", "position": [0, 0, 5], "scale": [40, 40, 1],
+   "components": [{"component": "engine::MeshRenderer", "primitive": "Quad", "sharedMaterial": "Blue"}]},
+  {"name": "Cube", "scale": [2, 2, 2], "components": [{"component": "engine::MeshRenderer", "sharedMaterial": "Red"}]},
+  {"name": "Canvas", "components": [{"component": "engine::RectTransform"}, {"component": "engine::Canvas"}],
+   "children": [{"name": "Label", "components": [
+     {"component": "engine::RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
+      "anchoredPosition": [10, -10], "sizeDelta": [240, 50]},
+     {"component": "engine::Text", "text": "OUTPOST", "fontSize": 32}]}]}
+]})";
+
+void WriteFile(const std::filesystem::path& file, const std::string& text) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << text;
+}
+
+TEST(Screenshot, ATinyDocumentSceneShowsTheCubeBeforeThePlaneAndTheLabel) {
+    TempDir dir;
+    const auto assets = dir.path / "assets";
+    WriteFile(assets / "scenes/Tiny.json", kTinyDocument);
+    WriteFile(assets / "materials/Red.json", R"({"color": [1, 0, 0, 1]})");
+    WriteFile(assets / "materials/Blue.json", R"({"color": [0, 0, 1, 1]})");
+    const auto file = dir.path / "tiny.png";
+    const auto run = UnderXvfb(OUTPOST_EXECUTABLE, {"--screenshot", file.string(), "--seconds", "0.1", "--scene", "Tiny",
+                                                    "--assets", assets.string(), "--data-dir", (dir.path / "data").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+
+    const Picture picture(file);
+    ASSERT_EQ(picture.width, 1280);
+    ASSERT_EQ(picture.height, 720);
+    EXPECT_TRUE(Near(picture.At(640, 360), {255, 0, 0})) << "the cube in the middle, before the wall";
+    EXPECT_TRUE(Near(picture.At(680, 400), {255, 0, 0}));
+    EXPECT_TRUE(Near(picture.At(1100, 600), {0, 0, 255})) << "the wall around it";
+    EXPECT_TRUE(Near(picture.At(100, 650), {0, 0, 255}));
+    // The label's glyphs: white pixels inside its box, none outside it.
+    EXPECT_GT(picture.CountNear({255, 255, 255}, 20, 10, 10, 250, 60), 150);
+    EXPECT_EQ(picture.CountNear({255, 255, 255}, 20, 0, 70, 1280, 720), 0);
+}
+
+// A PNG texture of four colours, one per quarter, shown over the whole screen.
+void BuildTexturedScene(engine::Scene&) {
+    engine::GameObject::Create("Camera").AddComponent<engine::Camera>().backgroundColor = engine::Color::black();
+    auto& canvas = engine::GameObject::Create("Canvas");
+    canvas.AddComponent<engine::RectTransform>();
+    canvas.AddComponent<engine::Canvas>();
+    auto& picture = engine::GameObject::Create("Picture", &canvas);
+    picture.AddComponent<engine::RectTransform>().Stretch();
+    picture.AddComponent<engine::RawImage>().texture =
+        &engine::Engine::Current()->assets().Get<engine::Texture>("textures/quarters.png");
+}
+
+TEST(Screenshot, APngTextureIsShownTheRightWayUp) {
+    if (!HaveDisplay()) {
+        const auto run = UnderXvfb(ThisProgram(), {ThisTestFilter()});
+        ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+        return;
+    }
+    engine::Debug::SetConsoleEnabled(false);
+    TempDir dir;
+    std::filesystem::create_directories(dir.path / "assets/textures");
+    // Rows bottom first: red, green below; blue, white above.
+    const std::vector<std::uint8_t> quarters{255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    std::string error;
+    ASSERT_TRUE(outpost::PngWriter::Write(dir.path / "assets/textures/quarters.png", 2, 2, quarters, &error)) << error;
+    outpost::WindowRunner::Options options;
+    options.screenshot = dir.path / "textured.png";
+    options.dataDir = dir.path / "data";
+    options.assetsDir = dir.path / "assets";
+    options.width = 320;
+    options.height = 240;
+    options.registerScenes = [](engine::SceneManager& scenes) { scenes.RegisterScene("Textured", BuildTexturedScene); };
+    options.firstScene = "Textured";
+    ASSERT_EQ(outpost::WindowRunner(options).Run(std::cerr), 0);
+
+    const Picture picture(options.screenshot);
+    EXPECT_TRUE(Near(picture.At(80, 60), {0, 0, 255})) << "top left";
+    EXPECT_TRUE(Near(picture.At(240, 60), {255, 255, 255})) << "top right";
+    EXPECT_TRUE(Near(picture.At(80, 180), {255, 0, 0})) << "bottom left";
+    EXPECT_TRUE(Near(picture.At(240, 180), {0, 255, 0})) << "bottom right";
+}
+
+// Writes down what the application tells it about pausing.
+struct PauseRecorder : engine::Component {
+    static inline std::vector<bool> calls;
+    void OnApplicationPause(bool paused) override { calls.push_back(paused); }
+};
+
+void PushWindowEvent(SDL_WindowEventID what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = static_cast<Uint8>(what);
+    SDL_PushEvent(&e);
+}
+
+TEST(Window, MinimisingPausesRestoringResumesAndEscapeQuitsCleanly) {
+    if (!HaveDisplay()) {
+        const auto run = UnderXvfb(ThisProgram(), {ThisTestFilter()});
+        ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+        return;
+    }
+    engine::Debug::SetConsoleEnabled(false);
+    TempDir dir;
+    outpost::WindowRunner::Options options;
+    options.dataDir = dir.path / "data";
+    options.assetsDir = OUTPOST_SOURCE_DIR "/assets";
+    options.width = 320;
+    options.height = 240;
+    options.registerScenes = [](engine::SceneManager& scenes) {
+        scenes.RegisterScene("Tiny", [](engine::Scene& scene) {
+            BuildTinyScene(scene);
+            engine::GameObject::Create("Recorder").AddComponent<PauseRecorder>();
+        });
+    };
+    options.firstScene = "Tiny";
+    std::uint64_t lastFrame = 0;
+    options.afterFrame = [&](std::uint64_t frame) {
+        lastFrame = frame;
+        if (frame == 3) {
+            PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+            PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+        }
+        if (frame == 6) {
+            SDL_Event escape{};
+            escape.type = SDL_KEYDOWN;
+            escape.key.keysym.sym = SDLK_ESCAPE;
+            SDL_PushEvent(&escape);
+        }
+    };
+    PauseRecorder::calls.clear();
+    ASSERT_EQ(outpost::WindowRunner(options).Run(std::cerr), 0);
+    EXPECT_EQ(PauseRecorder::calls, (std::vector<bool>{true, false}));
+    EXPECT_EQ(lastFrame, 6u) << "Escape ends the game before another frame";
+    // Closed cleanly: the data folder is free for the next game.
+    EXPECT_TRUE(engine::DataDirectory::Claim(options.dataDir).directory);
+}
+
+TEST(Screenshot, LevelOneIsDrawnWithItsProgressBars) {
+    TempDir dir;
+    const auto file = dir.path / "level1.png";
+    auto args = GameArguments(file, dir, "3");
+    args.push_back("--autowork");
+    const auto run = UnderXvfb(OUTPOST_EXECUTABLE, args);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const Picture picture(file);
+    ASSERT_EQ(picture.width, 1280);
+    ASSERT_EQ(picture.height, 720);
+    EXPECT_GT(picture.DistinctColours(), 50u) << "not a blank frame";
+    // The bars' fill (1, 0.55, 0.1) shows once --autowork has made progress.
+    EXPECT_GT(picture.CountNear({255, 140, 26}, 6), 500);
+}
+
+TEST(Screenshot, OfASceneThatDoesNotExistIsRefused) {
+    TempDir dir;
+    auto args = GameArguments(dir.path / "never.png", dir, "1");
+    args.insert(args.end(), {"--scene", "Nowhere"});
+    args.insert(args.begin(), {"-u", "DISPLAY", kNoLeakReport, OUTPOST_EXECUTABLE});
+    const auto run = outpost::testing::RunProcess("/usr/bin/env", args);
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_NE(run.err.find("no scene \"Nowhere\""), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "never.png"));
+}
+
+TEST(Screenshot, IsRefusedWithHeadless) {
+    TempDir dir;
+    auto args = GameArguments(dir.path / "never.png", dir, "1");
+    args.push_back("--headless");
+    const auto run = outpost::testing::RunProcess(OUTPOST_EXECUTABLE, args);
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "never.png"));
+}
+
+TEST(Window, WithoutADisplayPlayingIsRefusedRatherThanRunUnseen) {
+    TempDir dir;
+    // Bounded: a game that ran unseen would never end by itself.
+    const auto run = outpost::testing::RunProcess(
+        "/usr/bin/env", {"-u", "DISPLAY", kNoLeakReport, "timeout", "60", OUTPOST_EXECUTABLE, "--data-dir",
+                         (dir.path / "data").string(), "--assets", OUTPOST_SOURCE_DIR "/assets"});
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.err.find("no display"), std::string::npos) << run.err;
+}
+
+TEST(Screenshot, WithoutADisplayTheFrameIsDrawnOffscreen) {
+    TempDir dir;
+    const auto file = dir.path / "offscreen.png";
+    auto args = GameArguments(file, dir, "0.5");
+    args.insert(args.begin(), {"-u", "DISPLAY", kNoLeakReport, OUTPOST_EXECUTABLE});
+    const auto run = outpost::testing::RunProcess("/usr/bin/env", args);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_GT(Picture(file).DistinctColours(), 50u);
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/rendering/Camera.h"
+#include "engine/rendering/Material.h"
+#include "engine/rendering/MeshRenderer.h"
+#include "engine/rendering/RenderLists.h"
+#include "render/MeshBatcher.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+using engine::Material;
+using engine::MeshRenderer;
+using engine::PrimitiveType;
+using engine::Vector3;
+
+class MeshBatcherTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto& eye = engine::GameObject::Create("Camera");
+        eye.transform().SetPosition({0, 0, -10});
+        camera = &eye.AddComponent<engine::Camera>();
+        stone.SetColor({0.5f, 0.5f, 0.5f, 1});
+        grass.SetColor(engine::Color::green());
+        grass.SetTextureScale(Material::kMainTexture, {2, 4});
+        grass.SetTextureOffset(Material::kMainTexture, {0.5f, 0});
+        glass.SetColor({1, 1, 1, 0.3f});
+        glass.transparent = true;
+    }
+    MeshRenderer& Add(PrimitiveType type, Material& material, Vector3 position) {
+        auto& object = engine::GameObject::Create("Thing");
+        object.transform().SetPosition(position);
+        auto& renderer = object.AddComponent<MeshRenderer>();
+        renderer.primitive = type;
+        renderer.SetSharedMaterial(&material);
+        return renderer;
+    }
+    const render::MeshDrawList& Prepare() {
+        return batcher.Prepare(engine::RenderLists::Of(world.engine()).meshRenderers, *camera);
+    }
+
+    outpost::testing::TestWorld world;
+    engine::Camera* camera = nullptr;
+    Material stone{"Stone"}, grass{"Grass"}, glass{"Glass"};
+    render::MeshBatcher batcher;
+};
+
+TEST_F(MeshBatcherTest, OpaqueRenderersShareOneBatchPerMeshAndMaterial) {
+    for (int i = 0; i < 3; ++i) {
+        Add(PrimitiveType::Cube, stone, {static_cast<float>(i), 0, 0});
+        Add(PrimitiveType::Cube, grass, {static_cast<float>(i), 1, 0});
+        Add(PrimitiveType::Sphere, stone, {static_cast<float>(i), 2, 0});
+    }
+    const auto& list = Prepare();
+    ASSERT_EQ(list.batches.size(), 3u);
+    ASSERT_EQ(list.instances.size(), 9u);
+    std::uint32_t next = 0;
+    for (const auto& batch : list.batches) {
+        EXPECT_EQ(batch.first, next) << "batches cover the instances in order, without gaps";
+        EXPECT_EQ(batch.count, 3u);
+        EXPECT_FALSE(batch.transparent);
+        next += batch.count;
+        for (std::uint32_t i = batch.first; i < batch.first + batch.count; ++i) {
+            const auto& instance = list.instances[i];
+            const engine::Color c = batch.material->color();
+            EXPECT_EQ(instance.color, (std::array<float, 4>{c.r, c.g, c.b, c.a}));
+            if (batch.material == &grass) {
+                EXPECT_EQ(instance.uvTransform, (std::array<float, 4>{2, 4, 0.5f, 0}));
+            }
+        }
+    }
+}
+
+TEST_F(MeshBatcherTest, TransparentRenderersComeLastFromFarthestToNearest) {
+    Add(PrimitiveType::Quad, glass, {0, 0, 2});
+    Add(PrimitiveType::Cube, stone, {0, 0, 50});
+    Add(PrimitiveType::Quad, glass, {0, 0, 9});
+    Add(PrimitiveType::Quad, glass, {0, 0, -5});
+    const auto& list = Prepare();
+    ASSERT_EQ(list.instances.size(), 4u);
+    EXPECT_FALSE(list.batches.front().transparent);
+    std::vector<float> depths;
+    for (const auto& batch : list.batches) {
+        if (!batch.transparent) continue;
+        for (std::uint32_t i = batch.first; i < batch.first + batch.count; ++i) depths.push_back(list.instances[i].model[14]);
+    }
+    EXPECT_EQ(depths, (std::vector<float>{9, 2, -5}));
+}
+
+TEST_F(MeshBatcherTest, HiddenRenderersAreLeftOutAndAnOwnMaterialDrawsApart) {
+    MeshRenderer& a = Add(PrimitiveType::Cube, stone, {});
+    MeshRenderer& b = Add(PrimitiveType::Cube, stone, {1, 0, 0});
+    MeshRenderer& c = Add(PrimitiveType::Cube, stone, {2, 0, 0});
+    MeshRenderer& d = Add(PrimitiveType::Cube, stone, {3, 0, 0});
+    b.SetEnabled(false);
+    c.gameObject().SetActive(false);
+    d.material().SetColor(engine::Color::red());
+    const auto& list = Prepare();
+    ASSERT_EQ(list.instances.size(), 2u);
+    ASSERT_EQ(list.batches.size(), 2u);
+    EXPECT_EQ(list.instances[0].model[12] + list.instances[1].model[12], 3.0f) << "a and d, at x = 0 and 3";
+
+    engine::Destroy(d.gameObject());
+    world.StepFrame();
+    b.SetEnabled(true);
+    EXPECT_EQ(Prepare().instances.size(), 2u);
+    (void)a;
+}
+
+}  // namespace

@@ -27,7 +27,10 @@ target_link_libraries(outpost_deps_platform INTERFACE CURL::libcurl)
 
 add_library(outpost_deps_framework INTERFACE)
 target_link_libraries(outpost_deps_framework INTERFACE
-  OpenSSL::Crypto ICU::uc ICU::i18n Freetype::Freetype)
+  nlohmann_json::nlohmann_json OpenSSL::Crypto ICU::uc ICU::i18n Freetype::Freetype)
+
+add_library(outpost_deps_game INTERFACE)
+target_link_libraries(outpost_deps_game INTERFACE nlohmann_json::nlohmann_json)
 
 add_library(outpost_deps_render INTERFACE)
 target_link_libraries(outpost_deps_render INTERFACE PkgConfig::SDL2 PkgConfig::EPOXY)

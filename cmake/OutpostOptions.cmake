@@ -16,6 +16,10 @@ if(OUTPOST_TSAN)
   target_compile_options(outpost_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
   target_link_options(outpost_options INTERFACE -fsanitize=thread)
 endif()
-target_include_directories(outpost_options INTERFACE ${PROJECT_SOURCE_DIR})
 target_compile_definitions(outpost_options INTERFACE
   OUTPOST_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+
+# What may include every room (the app, tests, benchmarks) sees the whole source tree.
+add_library(outpost_everything INTERFACE)
+target_include_directories(outpost_everything INTERFACE ${PROJECT_SOURCE_DIR})
+target_link_libraries(outpost_everything INTERFACE outpost_options)

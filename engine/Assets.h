@@ -13,23 +13,31 @@ namespace engine {
 /// as long as the engine, so every scene that names it shares the same one.
 class Assets {
 public:
-    /// The asset of type T under `name`, created on first use with `T(name)`.
+    /// The asset of type T under `name`, created on first use with `T(name)`. Asking for a name
+    /// with another type than it was made with is a programmer error: std::logic_error.
     template <class T>
     T& Get(std::string_view name) {
-        Key key{std::type_index(typeid(T)), std::string(name)};
-        auto it = items_.find(key);
+        auto it = items_.find(name);
         if (it == items_.end()) {
             auto made = std::make_shared<T>(std::string(name));
-            it = items_.emplace(std::move(key), std::shared_ptr<void>(made, made.get())).first;
+            it = items_.emplace(std::string(name), Item{typeid(T), std::shared_ptr<void>(made, made.get())}).first;
+        } else if (it->second.type != typeid(T)) {
+            // Two types under one name would be two assets that the scene thinks are one.
+            ThrowTypeMismatch(name, it->second.type, typeid(T));
         }
-        return *static_cast<T*>(it->second.get());
+        return *static_cast<T*>(it->second.asset.get());
     }
 
     std::size_t size() const { return items_.size(); }
 
 private:
-    using Key = std::pair<std::type_index, std::string>;
-    std::map<Key, std::shared_ptr<void>> items_;
+    [[noreturn]] static void ThrowTypeMismatch(std::string_view name, std::type_index made, std::type_index asked);
+
+    struct Item {
+        std::type_index type;
+        std::shared_ptr<void> asset;
+    };
+    std::map<std::string, Item, std::less<>> items_;
 };
 
 }  // namespace engine

@@ -86,7 +86,7 @@ private:
     bool destroyRequested_ = false;
     unsigned overrides_ = 0;
     int executionOrder_ = 0;
-    int listSlot_[3] = {-1, -1, -1};
+    int listSlot_[3] = {-1, -1, -1};  // below -1: not listed, left the hole -2 - slot
     std::vector<std::shared_ptr<RoutineState>> routines_;
     std::map<std::string, MessageHandler, std::less<>> messageHandlers_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cassert>
+#include <utility>
 
 #include "engine/Application.h"
 #include "engine/Component.h"
@@ -56,6 +57,8 @@ void Engine::Tick() {
 }
 
 void Engine::Tick(double dt) {
+    assert(!inFrame_ && "a frame runs inside no other frame");
+    inFrame_ = true;
     clock_->Advance(dt);
     lastRealSeconds_ = clock_->RealSeconds();
     time_.frameCount += 1;
@@ -65,28 +68,43 @@ void Engine::Tick(double dt) {
     time_.time += time_.deltaTime;
     routines_.BeginFrame(time_.frameCount, time_.time, clock_->RealSeconds());
 
+    Dispatch();
     RunFixedSteps();
     RunStarts();
+    Dispatch();
     RunList(kUpdateList, &Component::Update);
+    Dispatch();
     routines_.RunFrameWaits();
+    Dispatch();
     RunList(kLateList, &Component::LateUpdate);
+    Dispatch();
     routines_.RunEndOfFrameWaits();
+    Dispatch();
     DrainPosted();
+    Dispatch();
     RunDestructions();
     scenes_->ProcessPendingLoad();
     input_.EndFrame();
+    inFrame_ = false;
 }
 
 void Engine::RunFixedSteps() {
     // Capped, or a hitch would be followed by a burst of steps that makes the next frame slow too.
     time_.fixedAccumulator += std::min(time_.deltaTime, maximumDeltaTime_);
+    const double frameTime = time_.time, frameDelta = time_.deltaTime;
     // A small tolerance keeps 60 fps frames from drifting across the 50 Hz step boundary.
     while (time_.fixedAccumulator + 1e-9 >= time_.fixedDeltaTime) {
         time_.fixedAccumulator -= time_.fixedDeltaTime;
+        // Movers integrate with the step, not the frame: inside it, Time reports the step.
+        time_.time = frameTime - time_.fixedAccumulator;
+        time_.deltaTime = time_.fixedDeltaTime;
         RunList(kFixedList, &Component::FixedUpdate);
         if (fixedHooks_.subscriberCount() > 0) fixedHooks_.Raise(time_.fixedDeltaTime);  // skips a shared_ptr copy
         routines_.RunFixedStepWaits();
+        Dispatch();
     }
+    time_.time = frameTime;
+    time_.deltaTime = frameDelta;
 }
 
 void Engine::RunStarts() {
@@ -98,12 +116,21 @@ void Engine::RunStarts() {
             Component* c = handle.get();
             if (!c) continue;
             c->startQueued_ = false;
-            if (!c->live_ || c->started_) continue;
+            if (!c->live_ || c->started_ || DestroyRequested(*c)) continue;
             c->started_ = true;
             c->Start();
             if (c->live_) AddToLists(*c);
         }
     }
+}
+
+bool Engine::DestroyRequested(const Component& c) {
+    // Awake of a component woken between frames may ask for its end before its first frame.
+    if (c.destroyRequested_) return true;
+    for (const GameObject* go = &c.gameObject(); go; go = go->parent()) {
+        if (go->destroyRequested()) return true;
+    }
+    return false;
 }
 
 void Engine::RunList(ListKind kind, void (Component::*hook)()) {
@@ -121,7 +148,7 @@ void Engine::RunList(ListKind kind, void (Component::*hook)()) {
 void Engine::AddToLists(Component& c) {
     const unsigned bits[3] = {Component::kUpdate, Component::kLateUpdate, Component::kFixedUpdate};
     for (int k = 0; k < 3; ++k) {
-        if (!(c.overrides_ & bits[k]) || c.listSlot_[k] >= 0) continue;
+        if (!(c.overrides_ & bits[k]) || c.listSlot_[k] >= 0 || ReclaimSlot(c, k)) continue;
         ComponentList& list = lists_[k];
         // Appending keeps the list in execution order unless a later order sits at the end.
         if (!list.items.empty() && list.lastOrder > c.executionOrder_) list.unsorted = true;
@@ -138,10 +165,27 @@ void Engine::RemoveFromLists(Component& c) {
         ComponentList& list = lists_[k];
         list.items[static_cast<std::size_t>(slot)] = nullptr;
         list.holes += 1;
-        c.listSlot_[k] = -1;
+        c.listSlot_[k] = -2 - slot;
+        list.leftBy.resize(list.items.size());
+        list.leftBy[static_cast<std::size_t>(slot)] = &c;
         // Compacting on every removal made tearing down many objects quadratic; the lists skip holes.
         if (list.holes * 2 > list.items.size()) Compact(static_cast<ListKind>(k));
     }
+}
+
+bool Engine::ReclaimSlot(Component& c, int kind) {
+    // Switched off and on again before its hole was closed (walks close holes as they end): back
+    // into that hole, so it keeps its place and, if the walk has not passed it yet, its hook.
+    ComponentList& list = lists_[kind];
+    const int left = -2 - c.listSlot_[kind];
+    if (left < 0) return false;
+    const auto slot = static_cast<std::size_t>(left);
+    if (slot >= list.leftBy.size() || list.leftBy[slot] != &c || list.items[slot]) return false;
+    list.items[slot] = &c;
+    list.leftBy[slot] = nullptr;
+    list.holes -= 1;
+    c.listSlot_[kind] = left;
+    return true;
 }
 
 void Engine::Compact(ListKind kind) {
@@ -155,6 +199,7 @@ void Engine::Compact(ListKind kind) {
     }
     for (std::size_t i = 0; i < list.items.size(); ++i) list.items[i]->listSlot_[kind] = static_cast<int>(i);
     list.holes = 0;
+    list.leftBy.clear();
 }
 
 void Engine::SortByExecutionOrder(std::vector<Handle<Component>>& batch) {
@@ -296,6 +341,19 @@ void Engine::RunDestructions() {
 void Engine::Post(std::function<void()> fn) {
     std::lock_guard lock(postedMutex_);
     posted_.push_back(std::move(fn));
+}
+
+void Engine::Defer(std::function<void()> fn) {
+    assert(IsMainThread() && "Defer is for the main thread; Post is for the others");
+    deferred_.push_back(std::move(fn));
+}
+
+void Engine::RunDeferred() {
+    // What these continuations complete in turn runs in this same dispatch.
+    while (!deferred_.empty()) {
+        auto batch = std::exchange(deferred_, {});
+        for (auto& fn : batch) fn();
+    }
 }
 
 void Engine::DrainPosted() {

@@ -48,6 +48,7 @@ public:
     /// One frame: fixed steps (FixedUpdate, physics hooks, WaitFixedStep), Start of new
     /// components, Update, frame/seconds/until routines, LateUpdate, end-of-frame routines,
     /// callbacks posted from other threads and messages, deferred destruction, pending scene load.
+    /// Task continuations run at the dispatch points: the frame's start and after each phase.
     void Tick(double dt);
     /// One frame with the time that passed on the clock since the last one.
     void Tick();
@@ -55,6 +56,9 @@ public:
     bool IsMainThread() const { return std::this_thread::get_id() == mainThread_; }
     /// Runs `fn` on the main thread during the next frame. Safe from any thread.
     void Post(std::function<void()> fn);
+    /// Runs `fn` at the frame's next dispatch point: after the phase running now, or early in the
+    /// next frame. Main thread only; task continuations use it so none runs re-entrantly.
+    void Defer(std::function<void()> fn);
     /// Delivers `message` to the components of the object named `objectName`, on the main
     /// thread. Safe from any thread.
     void SendMessage(std::string objectName, std::string message, std::string argument = {});
@@ -90,17 +94,22 @@ public:
         Engine& engine_;
     };
 
+    /// True while Tick runs: destruction asked for now waits for the frame's destruction pass.
+    bool inFrame() const { return inFrame_; }
+
     // Lifecycle plumbing used by GameObject and Component.
     void Refresh(Component& component);
     void RequestDestroy(GameObject& object);
     void RequestDestroy(Component& component);
-    void DestroyNow(GameObject& object);
 
 private:
+    friend class SceneManager;
+
     struct ComponentList {
         std::vector<Component*> items;
         std::size_t holes = 0;
         bool iterating = false;
+        std::vector<Component*> leftBy;  ///< who left each hole, until the next compaction
         bool unsorted = false;  // an entry was appended behind one of a later execution order
         int lastOrder = 0;      // execution order of the entry appended last
     };
@@ -108,13 +117,22 @@ private:
 
     void RunFixedSteps();
     void RunStarts();
+    static bool DestroyRequested(const Component& c);
     void RunList(ListKind kind, void (Component::*hook)());
     void AddToLists(Component& c);
     void RemoveFromLists(Component& c);
+    bool ReclaimSlot(Component& c, int kind);
     void Compact(ListKind kind);
     static void SortByExecutionOrder(std::vector<Handle<Component>>& batch);
     void DrainPosted();
+    void Dispatch() {
+        if (!deferred_.empty()) RunDeferred();
+    }
+    void RunDeferred();
     void RunDestructions();
+    /// Frees `object` and its subtree at once: only for the destruction pass, scene loads and
+    /// teardown, never while a hook of the frame may still hold one of them.
+    void DestroyNow(GameObject& object);
     void EndConstruction();
     void OpenPreferences(const std::filesystem::path& file);
 
@@ -138,7 +156,9 @@ private:
     double maximumDeltaTime_ = 1.0 / 3.0;
     std::mutex postedMutex_;
     std::vector<std::function<void()>> posted_;
+    std::vector<std::function<void()>> deferred_;
     double lastRealSeconds_ = 0;
+    bool inFrame_ = false;
 };
 
 }  // namespace engine

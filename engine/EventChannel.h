@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -12,19 +13,25 @@
 
 namespace engine {
 
+namespace detail {
+/// Logs the exception a listener of `channel` threw; called from inside the catch.
+void ReportThrowingListener(std::string_view channel) noexcept;
+}  // namespace detail
+
 /// A named event asset. `Raise` calls the listeners synchronously in subscription order.
 /// Listeners added during a raise first hear the next raise; listeners removed during a raise are
-/// not called again, not even later in the same raise.
+/// not called again, not even later in the same raise. A listener that throws is logged and the
+/// others still hear the raise.
 template <class... Args>
 class EventChannel {
 public:
     using Listener = std::function<void(Args...)>;
 
-    explicit EventChannel(std::string name = {}) : name_(std::move(name)) {}
+    explicit EventChannel(std::string name = {}) : list_(std::make_shared<List>(std::move(name))) {}
     EventChannel(const EventChannel&) = delete;
     EventChannel& operator=(const EventChannel&) = delete;
 
-    const std::string& name() const { return name_; }
+    const std::string& name() const { return list_->name(); }
 
     Subscription Subscribe(Listener listener) {
         auto id = list_->Add(std::move(listener));
@@ -41,6 +48,9 @@ public:
 private:
     class List final : public detail::SubscriberList {
     public:
+        explicit List(std::string name) : name_(std::move(name)) {}
+        const std::string& name() const { return name_; }
+
         std::uint64_t Add(Listener fn) {
             auto id = nextId_++;
             (raising_ > 0 ? pending_ : entries_).push_back(Entry{id, std::move(fn), false});
@@ -63,7 +73,13 @@ private:
             ++raising_;
             const std::size_t n = entries_.size();
             for (std::size_t i = 0; i < n; ++i) {
-                if (!entries_[i].removed) entries_[i].fn(args...);
+                if (entries_[i].removed) continue;
+                // One failing listener must not leave the list mid-raise for good.
+                try {
+                    entries_[i].fn(args...);
+                } catch (...) {
+                    detail::ReportThrowingListener(name_);
+                }
             }
             if (--raising_ == 0) Settle();
         }
@@ -86,6 +102,7 @@ private:
             pending_.clear();
         }
 
+        std::string name_;
         std::vector<Entry> entries_;
         std::vector<Entry> pending_;
         std::uint64_t nextId_ = 1;
@@ -93,8 +110,7 @@ private:
         bool dirty_ = false;
     };
 
-    std::string name_;
-    std::shared_ptr<List> list_ = std::make_shared<List>();
+    std::shared_ptr<List> list_;
 };
 
 }  // namespace engine

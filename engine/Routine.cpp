@@ -4,6 +4,7 @@
 
 #include "engine/Component.h"
 #include "engine/Debug.h"
+#include "engine/RoutineScheduler.h"
 
 namespace engine {
 
@@ -31,6 +32,7 @@ void RoutineState::Stop() {
 void RoutineState::Finish() {
     alive_ = false;
     if (root_) std::exchange(root_, {}).destroy();
+    if (RoutineScheduler* scheduler = std::exchange(waitingIn_, nullptr)) scheduler->Release();
     if (Component* owner = std::exchange(owner_, nullptr)) owner->ForgetRoutine(this);
 }
 

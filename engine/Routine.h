@@ -33,9 +33,12 @@ public:
     void Fail() { alive_ = false; }
 
 private:
+    friend class RoutineScheduler;
+
     void Finish();
 
     std::coroutine_handle<> root_;
+    RoutineScheduler* waitingIn_ = nullptr;  // the scheduler holding its suspended coroutine
     Component* owner_;
     std::string name_;
     bool alive_ = true;
@@ -44,7 +47,7 @@ private:
 
 /// A resumable routine (`co_await WaitFrame{}` and friends). Created suspended; runs when started
 /// with `Component::StartRoutine` or awaited by another routine.
-class Routine {
+class [[nodiscard]] Routine {
 public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;

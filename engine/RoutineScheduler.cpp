@@ -1,6 +1,7 @@
 #include "engine/RoutineScheduler.h"
 
 #include <algorithm>
+#include <cassert>
 #include <iterator>
 #include <utility>
 
@@ -17,10 +18,48 @@ RoutineScheduler& RoutineScheduler::Current() { return Engine::Current()->routin
 
 RoutineScheduler::~RoutineScheduler() {
     for (auto& link : std::exchange(tasks_, {})) link->Abandon("engine stopped");
+    auto forget = [](const Waiter& w) {
+        if (w.who.routine) w.who.routine->waitingIn_ = nullptr;
+    };
+    for (auto* list : {&frameWaits_, &endOfFrameWaits_, &fixedWaits_}) std::ranges::for_each(*list, forget);
+    for (auto* heap : {&secondsHeap_, &realHeap_}) std::ranges::for_each(*heap, forget, &Timed::waiter);
+    std::ranges::for_each(untilWaits_, forget, &Until::waiter);
 }
 
 RoutineScheduler::Waiter RoutineScheduler::MakeWaiter(detail::Suspended s) {
+    if (s.routine) s.routine->waitingIn_ = this;
     return Waiter{std::move(s), ++seq_, frame_};
+}
+
+void RoutineScheduler::Release() {
+    ++ended_;
+    // Purging when half of what is stored has ended keeps stopping linear in the waiters.
+    if ((ended_ - unreachable_) * 2 > storedCount()) Purge();
+}
+
+bool RoutineScheduler::Drop(const Waiter& w) {
+    if (!w.who.routine || w.who.routine->alive()) return false;
+    assert(ended_ > 0 && "every ended waiter was released");
+    --ended_;
+    unreachable_ = std::min(unreachable_, ended_);
+    return true;
+}
+
+void RoutineScheduler::Purge() {
+    auto ended = [this](const Waiter& w) { return Drop(w); };
+    for (auto* list : {&frameWaits_, &endOfFrameWaits_, &fixedWaits_}) std::erase_if(*list, ended);
+    for (auto* heap : {&secondsHeap_, &realHeap_}) {
+        if (std::erase_if(*heap, [&](const Timed& t) { return ended(t.waiter); }) > 0) {
+            std::ranges::make_heap(*heap, LaterFirst{});
+        }
+    }
+    std::erase_if(untilWaits_, [&](const Until& u) { return ended(u.waiter); });
+    unreachable_ = ended_;
+}
+
+std::size_t RoutineScheduler::storedCount() const {
+    return frameWaits_.size() + endOfFrameWaits_.size() + fixedWaits_.size() + secondsHeap_.size() +
+           realHeap_.size() + untilWaits_.size();
 }
 
 void RoutineScheduler::AddFrameWait(detail::Suspended s) { frameWaits_.push_back(MakeWaiter(std::move(s))); }
@@ -47,6 +86,7 @@ void RoutineScheduler::AdoptTask(std::shared_ptr<detail::TaskLink> link) {
 }
 
 void RoutineScheduler::BeginFrame(std::uint64_t frame, double gameTime, double realTime) {
+    unreachable_ = 0;  // between frames every waiter is stored
     frame_ = frame;
     gameTime_ = gameTime;
     realTime_ = realTime;
@@ -91,7 +131,7 @@ void RoutineScheduler::CheckUntilWaits(std::vector<Waiter>& due) {
     for (std::size_t i = 0; i < checking.size(); ++i) {
         Until& u = checking[i];
         const detail::Suspended& who = u.waiter.who;
-        if (who.routine && !who.routine->alive()) continue;
+        if (Drop(u.waiter)) continue;
         // A task whose owner is gone is not asked: its check may read the owner. Resume abandons it.
         if ((who.task && !who.task->CanResume()) || (u.waiter.frame < frame_ && u.done())) {
             due.push_back(std::move(u.waiter));
@@ -119,7 +159,9 @@ void RoutineScheduler::RunFixedStepWaits() {
 
 void RoutineScheduler::Resume(const Waiter& w) {
     if (w.who.routine) {
-        if (w.who.routine->alive()) w.who.routine->ResumeAt(w.who.handle);
+        if (Drop(w)) return;
+        w.who.routine->waitingIn_ = nullptr;
+        w.who.routine->ResumeAt(w.who.handle);
     } else if (w.who.task) {
         w.who.task->Resume();
     } else {
@@ -129,11 +171,6 @@ void RoutineScheduler::Resume(const Waiter& w) {
 
 void RoutineScheduler::ResumeAll(std::vector<Waiter>& waiters) {
     for (auto& w : waiters) Resume(w);
-}
-
-std::size_t RoutineScheduler::waitingCount() const {
-    return frameWaits_.size() + endOfFrameWaits_.size() + fixedWaits_.size() + secondsHeap_.size() +
-           realHeap_.size() + untilWaits_.size();
 }
 
 }  // namespace engine

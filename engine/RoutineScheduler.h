@@ -59,9 +59,12 @@ public:
     void RunEndOfFrameWaits();
     void RunFixedStepWaits();
 
-    std::size_t waitingCount() const;
+    /// Waiters held. Those of stopped routines are purged before they are half of it, so a
+    /// routine started and stopped in a loop leaves none behind.
+    std::size_t waitingCount() const { return storedCount(); }
 
 private:
+    friend class RoutineState;
     struct Waiter {
         detail::Suspended who;
         std::uint64_t seq = 0;
@@ -84,8 +87,14 @@ private:
     Waiter MakeWaiter(detail::Suspended s);
     void PopDue(std::vector<Timed>& heap, double now, std::vector<Waiter>& due);
     void CheckUntilWaits(std::vector<Waiter>& due);
-    static void Resume(const Waiter& w);
-    static void ResumeAll(std::vector<Waiter>& waiters);
+    void Resume(const Waiter& w);
+    void ResumeAll(std::vector<Waiter>& waiters);
+    /// A waiting routine ended: its waiter is dropped, at once or with the next purge.
+    void Release();
+    /// True when `w` belongs to a routine that ended; it then leaves the books.
+    bool Drop(const Waiter& w);
+    void Purge();
+    std::size_t storedCount() const;
 
     std::vector<Waiter> frameWaits_;
     std::vector<Waiter> endOfFrameWaits_;
@@ -95,6 +104,8 @@ private:
     std::vector<Until> untilWaits_;
     std::vector<std::shared_ptr<detail::TaskLink>> tasks_;
     std::size_t pruneTasksAt_ = 64;
+    std::size_t ended_ = 0;        // waiters of routines that ended, stored or taken out to run
+    std::size_t unreachable_ = 0;  // of those, at most this many were out of the last purge's reach
     std::uint64_t seq_ = 0;
     std::uint64_t frame_ = 0;
     double gameTime_ = 0;

@@ -82,6 +82,15 @@ void SceneManager::UnloadActive() {
 }
 
 void SceneManager::UnloadAll() {
+    if (engine_.inFrame()) {
+        // A hook may still be walking these objects. Same order as below: active scene first,
+        // newest root first.
+        for (Scene* scene : {active_.get(), persistent_.get()}) {
+            const auto& roots = scene->rootObjects();
+            for (auto it = roots.rbegin(); it != roots.rend(); ++it) engine_.RequestDestroy(**it);
+        }
+        return;
+    }
     UnloadActive();
     while (!persistent_->rootObjects().empty()) engine_.DestroyNow(*persistent_->rootObjects().back());
 }

@@ -49,12 +49,15 @@ public:
     /// Loaded scenes, the persistent one first.
     std::vector<Scene*> loadedScenes() const;
 
-    /// Runs the pending loads; the engine calls it last in the frame.
-    void ProcessPendingLoad();
-    /// The active scene as a load unloads it, then the persistent one the same way.
+    /// The active scene as a load unloads it, then the persistent one the same way: at once
+    /// between frames, in the frame's destruction pass when asked during a frame.
     void UnloadAll();
 
 private:
+    friend class Engine;
+
+    /// Runs the pending loads; the engine calls it last in the frame.
+    void ProcessPendingLoad();
     void UnloadActive();
     /// Replaces the active scene with the document's, or logs why it cannot.
     void LoadDocument(const std::string& name);

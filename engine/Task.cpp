@@ -31,11 +31,13 @@ std::uint64_t CurrentGeneration() {
     return engine ? engine->generation() : 0;
 }
 
-void RunOnMainThread(std::uint64_t generation, std::function<void()> fn) {
+void ContinueOnMainThread(std::uint64_t generation, std::function<void()> fn) {
     Engine* engine = EngineOf(generation);
     if (!engine) return;
+    // Resuming inside the completer (SetResult, a frame's destructor) would run the awaiter in
+    // the middle of someone else's work.
     if (engine->IsMainThread()) {
-        fn();
+        engine->Defer(std::move(fn));
     } else {
         engine->Post(std::move(fn));
     }

@@ -23,9 +23,10 @@ namespace detail {
 
 /// The running engine's generation, or 0 when none runs.
 std::uint64_t CurrentGeneration();
-/// Runs `fn` on the main thread of the engine of `generation`: at once when already there, else
-/// in its next frame. Dropped once that engine has ended: its main thread is not coming back.
-void RunOnMainThread(std::uint64_t generation, std::function<void()> fn);
+/// Runs `fn` on the main thread of the engine of `generation`, never inside the caller: at the
+/// frame's next dispatch point when called there, else in its next frame. Dropped once that
+/// engine has ended: its main thread is not coming back.
+void ContinueOnMainThread(std::uint64_t generation, std::function<void()> fn);
 /// Like RunOnMainThread, but never at once: in that engine's next frame.
 void PostToMainThread(std::uint64_t generation, std::function<void()> fn);
 /// Logs an exception that a task threw and nothing read.
@@ -36,7 +37,8 @@ std::exception_ptr Abandoned(const char* why);
 using Unit = std::monostate;
 
 /// The shared result of a task: a value or an exception, set once. Continuations run on the
-/// main thread of the engine that was running when they were added.
+/// main thread of the engine that was running when they were added, never inside the call that
+/// completed the task.
 template <class T>
 class TaskState {
 public:
@@ -50,7 +52,8 @@ public:
     bool TryComplete(T value) {
         return Settle([&] { value_.emplace(std::move(value)); }, false);
     }
-    /// `report`: log the exception if nothing reads it. `defer`: continuations run next frame.
+    /// `report`: log the exception if nothing reads it. `defer`: continuations run in the frame's
+    /// posted callbacks.
     bool TryFail(std::exception_ptr error, bool report, bool defer = false) {
         return Settle(
             [&] {
@@ -78,7 +81,8 @@ public:
         std::rethrow_exception(error_);
     }
 
-    /// Calls `fn` on the main thread once the task completed (at once if it already has).
+    /// Calls `fn` on the main thread once the task completed (at the next dispatch point if it
+    /// already has).
     void OnCompleted(std::function<void()> fn) {
         const std::uint64_t generation = CurrentGeneration();
         {
@@ -88,7 +92,7 @@ public:
                 return;
             }
         }
-        RunOnMainThread(generation, std::move(fn));
+        ContinueOnMainThread(generation, std::move(fn));
     }
 
 private:
@@ -110,7 +114,7 @@ private:
             if (defer) {
                 PostToMainThread(c.generation, std::move(c.fn));
             } else {
-                RunOnMainThread(c.generation, std::move(c.fn));
+                ContinueOnMainThread(c.generation, std::move(c.fn));
             }
         }
         return true;
@@ -169,7 +173,7 @@ struct TaskPromiseBase;
 /// thrown out of a task coroutine reaches whoever awaits it or reads Result(); one that nothing
 /// reads is logged as an error.
 template <class T = void>
-class Task {
+class [[nodiscard]] Task {
 public:
     using Stored = detail::Stored<T>;
     struct promise_type;

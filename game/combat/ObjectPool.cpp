@@ -36,7 +36,6 @@ void ObjectPool::Awake() {
     auto& s = shared();
     if (s.pool && s.pool.get() != this) {
         engine::Debug::LogWarning("ObjectPooler Instance already exists");
-        duplicate_ = true;
         engine::Destroy(*this);
         return;
     }
@@ -49,7 +48,6 @@ void ObjectPool::OnDestroy() {
 }
 
 void ObjectPool::Start() {
-    if (duplicate_) return;
     for (const auto& item : itemsToPool) {
         if (item.objectToPool && !pools.contains(item.objectToPool)) Build(item, &gameObject());
     }

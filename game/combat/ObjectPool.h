@@ -50,8 +50,6 @@ private:
     void Build(const ObjectPoolItem& item, engine::GameObject* parent);
     engine::GameObject& MakeCopy(const ObjectPoolItem& info);
     engine::Routine ReturnLater(engine::Handle<engine::GameObject> go, float time);
-
-    bool duplicate_ = false;  ///< a second pool in the scene: it removes itself and builds nothing
 };
 
 }  // namespace outpost

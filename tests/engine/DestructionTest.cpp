@@ -367,4 +367,34 @@ TEST_F(Destruction, SurvivorsStillUpdateOncePerFrameInOrderAfterOthersLeave) {
     }
 }
 
+/// Unloads every scene from its Update, then writes its late hook.
+struct Unloader : engine::Component {
+    explicit Unloader(Journal& journal) : journal_(journal) {}
+    void Update() override {
+        if (!done) engine::SceneManager::Current().UnloadAll();
+        done = true;
+    }
+    void LateUpdate() override { journal_.push_back("unloader.LateUpdate"); }
+    bool done = false;
+
+private:
+    Journal& journal_;
+};
+
+TEST_F(Destruction, UnloadingEverythingFromAHookWaitsForTheFramesDestructionPass) {
+    auto& first = GameObject::Create("first");
+    first.AddComponent<Unloader>(journal);
+    Add(first, "first");  // after the unloader on the same object: the walk comes back to it
+    auto& keeper = GameObject::Create("keeper");
+    Add(keeper, "keeper");
+    engine::DontDestroyOnLoad(keeper);
+    Handle<GameObject> firstHandle(first), keeperHandle(keeper);
+    world.StepFrame();
+    EXPECT_FALSE(firstHandle.valid());
+    EXPECT_FALSE(keeperHandle.valid());
+    EXPECT_EQ(journal, (Journal{"unloader.LateUpdate", "first.OnDisable", "first.OnDestroy", "keeper.OnDisable",
+                                "keeper.OnDestroy"}));
+    for (engine::Scene* scene : scenes.loadedScenes()) EXPECT_TRUE(scene->rootObjects().empty());
+}
+
 }  // namespace

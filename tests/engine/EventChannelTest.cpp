@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include "engine/Callbacks.h"
@@ -78,6 +79,31 @@ TEST(EventChannel, ListenerMayUnsubscribeItselfAndRaiseAgain) {
     EXPECT_EQ(seen, (std::vector<int>{1, 102, 101}));
 }
 
+TEST(EventChannel, ThrowingListenerIsLoggedAndTheChannelStaysConsistent) {
+    outpost::testing::TestWorld world;
+    EventChannel<int> channel("Boom");
+    std::vector<int> calls;
+    std::optional<Subscription> leaving;
+    std::optional<Subscription> joining;
+    Subscription first = channel.Subscribe([&](int) { calls.push_back(1); });
+    Subscription thrower = channel.Subscribe([&](int) {
+        calls.push_back(2);
+        throw std::runtime_error("bad listener");
+    });
+    leaving = channel.Subscribe([&](int) {
+        calls.push_back(3);
+        joining = channel.Subscribe([&](int) { calls.push_back(4); });
+        leaving.reset();
+    });
+    channel.Raise(1);
+    EXPECT_EQ(calls, (std::vector<int>{1, 2, 3}));
+    EXPECT_TRUE(world.Logged("A listener of channel 'Boom' threw: bad listener"));
+    EXPECT_EQ(channel.subscriberCount(), 3u);
+    calls.clear();
+    channel.Raise(2);
+    EXPECT_EQ(calls, (std::vector<int>{1, 2, 4}));
+}
+
 TEST(EventChannel, SubscriptionMayOutliveTheChannel) {
     Subscription s;
     {
@@ -96,6 +122,20 @@ TEST(EventChannel, AssetsWithTheSameNameAreTheSameChannel) {
     EXPECT_EQ(&a, &b);
     EXPECT_NE(&a, &c);
     EXPECT_EQ(a.name(), "EnableMissionEvent");
+}
+
+TEST(EventChannel, AssetNameAskedForWithAnotherTypeIsAClearError) {
+    outpost::testing::TestWorld world;
+    auto& assets = world.engine().assets();
+    assets.Get<EventChannel<int>>("MissionCompleted");
+    try {
+        assets.Get<EventChannel<>>("MissionCompleted");
+        ADD_FAILURE() << "a second asset under the same name";
+    } catch (const std::logic_error& e) {
+        EXPECT_STREQ(e.what(), "Asset 'MissionCompleted' is a engine::EventChannel<int>, asked for as a "
+                               "engine::EventChannel<>");
+    }
+    EXPECT_EQ(assets.size(), 1u);
 }
 
 TEST(Callbacks, SkipCallsBoundToDestroyedObjects) {

@@ -3,11 +3,13 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "engine/Component.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/RoutineScheduler.h"
 #include "engine/Subscription.h"
 #include "engine/Time.h"
 #include "tests/support/TestWorld.h"
@@ -82,6 +84,114 @@ TEST(FixedStepHook, SubscriptionMayOutliveTheEngine) {
     world = std::make_unique<TestWorld>();
     world->engine().Tick(kStep);
     EXPECT_EQ(calls, 1);
+}
+
+/// What Time reported at one place of the frame.
+struct Reading {
+    std::string where;
+    double time;
+    double deltaTime;
+};
+
+/// Reads Time in every fixed-step place and in Update.
+struct TimeReader : engine::Component {
+    std::vector<Reading> readings;
+    void Note(const char* where) { readings.push_back({where, engine::Time::time(), engine::Time::deltaTime()}); }
+    void FixedUpdate() override { Note("FixedUpdate"); }
+    void Update() override { Note("Update"); }
+    engine::Routine EveryFixedStep() {
+        for (;;) {
+            co_await engine::WaitFixedStep{};
+            Note("WaitFixedStep");
+        }
+    }
+};
+
+TEST(FixedStepTime, EveryFixedStepPlaceSeesTheStepAndUpdateSeesTheFrame) {
+    TestWorld world;  // 60 frames per second against 50 steps per second
+    auto& reader = engine::GameObject::Create("reader").AddComponent<TimeReader>();
+    world.StepFrame();
+    reader.StartRoutine("fixed", reader.EveryFixedStep());
+    auto hook = world.engine().AddFixedStepHook([&](double) { reader.Note("hook"); });
+    reader.readings.clear();
+    world.StepFrames(5);  // frames end at 2/60 .. 6/60; steps at 0.02 .. 0.10
+
+    std::vector<double> stepTimes;
+    for (const Reading& r : reader.readings) {
+        if (r.where == "Update") {
+            EXPECT_FLOAT_EQ(r.deltaTime, 1.0 / 60.0);
+            continue;
+        }
+        EXPECT_FLOAT_EQ(r.deltaTime, kStep) << r.where;
+        if (r.where == "FixedUpdate") stepTimes.push_back(r.time);
+    }
+    ASSERT_EQ(stepTimes.size(), 5u);
+    for (std::size_t i = 0; i < stepTimes.size(); ++i) EXPECT_NEAR(stepTimes[i], kStep * double(i + 1), 1e-6);
+    // The hook and the routine of a step see the same time as its FixedUpdate.
+    for (std::size_t i = 0; i + 2 < reader.readings.size(); ++i) {
+        if (reader.readings[i].where != "FixedUpdate") continue;
+        EXPECT_EQ(reader.readings[i + 1].where, "hook");
+        EXPECT_EQ(reader.readings[i + 2].where, "WaitFixedStep");
+        EXPECT_FLOAT_EQ(reader.readings[i + 1].time, reader.readings[i].time);
+        EXPECT_FLOAT_EQ(reader.readings[i + 2].time, reader.readings[i].time);
+    }
+    EXPECT_NEAR(engine::Time::time(), 6.0 / 60.0, 1e-6);  // outside the steps: the frame again
+}
+
+TEST(FixedStepTime, StepsOfOneLongFrameEachHaveTheirOwnTime) {
+    TestWorld world;
+    auto& reader = engine::GameObject::Create("reader").AddComponent<TimeReader>();
+    world.engine().Tick(kStep);  // starts the reader, one step before it joins
+    reader.readings.clear();
+    world.engine().Tick(3 * kStep);
+    std::vector<double> times;
+    for (const Reading& r : reader.readings) {
+        if (r.where == "FixedUpdate") times.push_back(r.time);
+    }
+    ASSERT_EQ(times.size(), 3u);
+    EXPECT_NEAR(times[0], 2 * kStep, 1e-6);
+    EXPECT_NEAR(times[1], 3 * kStep, 1e-6);
+    EXPECT_NEAR(times[2], 4 * kStep, 1e-6);
+}
+
+std::vector<std::string>* frameJournal = nullptr;
+
+/// Notes each hook and each kind of wait in the frame, to show where it falls.
+struct FramePhases : engine::Component {
+    static void Note(const std::string& what) {
+        frameJournal->push_back(what + "@" + std::to_string(engine::Time::frameCount()));
+    }
+    void Start() override {
+        Note("Start");
+        StartRoutine("fixed", Loop<engine::WaitFixedStep>("WaitFixedStep"));
+        StartRoutine("frame", Loop<engine::WaitFrame>("WaitFrame"));
+        StartRoutine("end", Loop<engine::WaitEndOfFrame>("WaitEndOfFrame"));
+    }
+    void FixedUpdate() override { Note("FixedUpdate"); }
+    void Update() override { Note("Update"); }
+    void LateUpdate() override { Note("LateUpdate"); }
+    template <class Wait>
+    engine::Routine Loop(std::string name) {
+        for (;;) {
+            co_await Wait{};
+            Note(name);
+        }
+    }
+};
+
+TEST(FrameOrder, FixedStepsComeFirstThenStartUpdateRoutinesLateAndEndOfFrame) {
+    TestWorld world;
+    std::vector<std::string> journal;
+    frameJournal = &journal;
+    engine::GameObject::Create("phases").AddComponent<FramePhases>();
+    auto hook = world.engine().AddFixedStepHook([](double) { FramePhases::Note("hook"); });
+    world.engine().Tick(kStep);
+    world.engine().Tick(kStep);
+    frameJournal = nullptr;
+    EXPECT_EQ(journal, (std::vector<std::string>{
+                           "hook@1", "Start@1", "Update@1", "LateUpdate@1", "WaitEndOfFrame@1",
+                           "FixedUpdate@2", "hook@2", "WaitFixedStep@2", "Update@2", "WaitFrame@2", "LateUpdate@2",
+                           "WaitEndOfFrame@2"}));
 }
 
 struct FixedCounter : engine::Component {

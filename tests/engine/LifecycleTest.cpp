@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/Prefab.h"
+#include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "tests/support/TestWorld.h"
 
@@ -176,6 +178,147 @@ TEST_F(Lifecycle, FindSkipsInactiveObjectsAndComponentSearchCanIncludeThem) {
     EXPECT_EQ(root.GetComponentInChildren<Quiet>(), nullptr);
     EXPECT_NE(root.GetComponentInChildren<Quiet>(true), nullptr);
     EXPECT_EQ(root.GetComponentsInChildren<Quiet>(true).size(), 1u);
+}
+
+enum class Doomed { Itself, ItsObject, ItsParent };
+enum class Made { BetweenFrames, AtASceneLoad };
+
+struct DestroyInAwakeCase {
+    const char* name;
+    Doomed doomed;
+    Made made;
+};
+
+void PrintTo(const DestroyInAwakeCase& c, std::ostream* os) { *os << c.name; }
+
+/// Asks for its own end, or its object's, from Awake.
+class DestroysInAwake : public Hooks {
+public:
+    explicit DestroysInAwake(Doomed doomed) : Hooks("d"), doomed_(doomed) {}
+    void Awake() override {
+        Hooks::Awake();
+        if (doomed_ == Doomed::Itself) engine::Destroy(*this);
+        if (doomed_ == Doomed::ItsObject) engine::Destroy(gameObject());
+        if (doomed_ == Doomed::ItsParent) engine::Destroy(*gameObject().parent());
+    }
+
+private:
+    Doomed doomed_;
+};
+
+class DestroyedInAwake : public ::testing::TestWithParam<DestroyInAwakeCase> {};
+
+TEST_P(DestroyedInAwake, NeverStartsButStillGetsOnDestroy) {
+    const DestroyInAwakeCase& c = GetParam();
+    TestWorld world;
+    std::vector<std::string> log;
+    journal = &log;
+    auto build = [&c] {
+        auto& parent = engine::GameObject::Create("parent");
+        engine::GameObject::Create("child", &parent).AddComponent<DestroysInAwake>(c.doomed);
+    };
+    if (c.made == Made::AtASceneLoad) {
+        world.engine().scenes().RegisterScene("doomed", [&build](engine::Scene&) { build(); });
+        world.engine().scenes().LoadScene("doomed");
+    } else {
+        build();
+    }
+    world.StepFrames(3);
+    journal = nullptr;
+    const int woke = c.made == Made::AtASceneLoad ? 1 : 0;
+    const int ended = woke + 1;
+    auto at = [](const char* hook, int frame) { return std::string("d.") + hook + "@" + std::to_string(frame); };
+    EXPECT_EQ(log, (std::vector<std::string>{at("Awake", woke), at("OnEnable", woke), at("OnDisable", ended),
+                                             at("OnDestroy", ended)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DestroyedInAwake,
+    ::testing::Values(DestroyInAwakeCase{"ItselfBetweenFrames", Doomed::Itself, Made::BetweenFrames},
+                      DestroyInAwakeCase{"ItsObjectBetweenFrames", Doomed::ItsObject, Made::BetweenFrames},
+                      DestroyInAwakeCase{"ItsParentBetweenFrames", Doomed::ItsParent, Made::BetweenFrames},
+                      DestroyInAwakeCase{"ItselfAtASceneLoad", Doomed::Itself, Made::AtASceneLoad},
+                      DestroyInAwakeCase{"ItsObjectAtASceneLoad", Doomed::ItsObject, Made::AtASceneLoad},
+                      DestroyInAwakeCase{"ItsParentAtASceneLoad", Doomed::ItsParent, Made::AtASceneLoad}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+/// Writes its id on each Update and LateUpdate; may switch a component off and on in its first Update.
+class Toggler : public engine::Component {
+public:
+    Toggler(std::vector<std::string>& out, std::string id) : out_(out), id_(std::move(id)) {}
+    engine::Component* toggles = nullptr;
+
+    void Update() override {
+        out_.push_back(id_);
+        if (auto* target = std::exchange(toggles, nullptr)) {
+            target->SetEnabled(false);
+            target->SetEnabled(true);
+        }
+    }
+    void LateUpdate() override { out_.push_back(id_ + "'"); }
+
+private:
+    std::vector<std::string>& out_;
+    std::string id_;
+};
+
+TEST(ToggledDuringTheWalk, KeepsItsPlaceAndItsHooksOfThatFrame) {
+    struct Case {
+        const char* name;
+        int toggler;
+        int toggled;
+    };
+    const Case cases[] = {{"a later one", 0, 2}, {"an earlier one", 2, 0}, {"itself", 1, 1}};
+    const std::vector<std::string> everyFrame{"a", "b", "c", "a'", "b'", "c'"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestWorld world;
+        std::vector<std::string> out;
+        std::vector<Toggler*> togglers;
+        for (const char* id : {"a", "b", "c"}) {
+            togglers.push_back(&engine::GameObject::Create(id).AddComponent<Toggler>(out, id));
+        }
+        world.StepFrame();
+        out.clear();
+        togglers[static_cast<std::size_t>(c.toggler)]->toggles = togglers[static_cast<std::size_t>(c.toggled)];
+        world.StepFrame();
+        EXPECT_EQ(out, everyFrame);
+        out.clear();
+        world.StepFrame();
+        EXPECT_EQ(out, everyFrame);
+    }
+}
+
+/// Notes each pause and resume it hears.
+class PauseListener : public engine::Component {
+public:
+    PauseListener(std::vector<std::string>& out, std::string id) : out_(out), id_(std::move(id)) {}
+    void OnApplicationPause(bool paused) override { out_.push_back(id_ + (paused ? " paused" : " resumed")); }
+
+private:
+    std::vector<std::string>& out_;
+    std::string id_;
+};
+
+TEST(ApplicationPause, ReachesEveryActiveEnabledComponentInEveryLoadedScene) {
+    TestWorld world;
+    std::vector<std::string> heard;
+    auto& root = engine::GameObject::Create("root");
+    root.AddComponent<PauseListener>(heard, "root");
+    engine::GameObject::Create("child", &root).AddComponent<PauseListener>(heard, "child");
+    root.AddComponent<PauseListener>(heard, "disabled").SetEnabled(false);
+    auto& hidden = engine::GameObject::Create("hidden");
+    hidden.AddComponent<PauseListener>(heard, "inactive");
+    hidden.SetActive(false);
+    auto& survivor = engine::GameObject::Create("survivor");
+    survivor.AddComponent<PauseListener>(heard, "survivor");
+    engine::DontDestroyOnLoad(survivor);
+    world.StepFrame();
+
+    world.engine().SetApplicationPaused(true);
+    world.engine().SetApplicationPaused(false);
+    EXPECT_EQ(heard, (std::vector<std::string>{"survivor paused", "root paused", "child paused", "survivor resumed",
+                                               "root resumed", "child resumed"}));
 }
 
 }  // namespace

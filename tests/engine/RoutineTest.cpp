@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -219,6 +220,108 @@ TEST_F(RoutineTest, DestroyedOwnerLeavesNoWaiterThatResumes) {
     engine::Destroy(rec.gameObject());
     world.StepFrames(120);  // a resumed frame would touch freed memory (the sanitizers catch it)
     EXPECT_EQ(world.engine().routines().waitingCount(), 0u);
+}
+
+TEST_F(RoutineTest, StartedAndStoppedInALoopLeavesNoWaiterBehind) {
+    struct Case {
+        const char* name;
+        std::function<Routine()> make;
+    };
+    const Case cases[] = {
+        {"seconds", [&] { return rec.Seconds(3600); }},
+        {"real seconds", [&] { return rec.RealSeconds(3600); }},
+        {"until", [&] { return rec.Until([] { return false; }); }},
+        {"frame", [&] { return rec.Frames(1000); }},
+    };
+    world.StepFrame();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < 1000; ++i) {
+            rec.StartRoutine("loop", c.make());
+            rec.StopRoutine("loop");
+        }
+        EXPECT_EQ(world.engine().routines().waitingCount(), 0u);
+    }
+}
+
+/// A hundred waits that stay, each registered among ten that are stopped at once.
+struct AmongStopped : RoutineTest {
+    struct Waiter : engine::Component {
+        std::vector<int> woke;
+        Routine Wait(int id, double s) {
+            co_await engine::WaitSeconds{s};
+            woke.push_back(id);
+        }
+    };
+    Waiter& w = engine::GameObject::Create("w").AddComponent<Waiter>();
+    AmongStopped() {
+        world.StepFrame();
+        for (int i = 0; i < 100; ++i) {
+            w.StartRoutine("stays", w.Wait(i, 0.1 * (100 - i)));  // due last first
+            for (int k = 0; k < 10; ++k) {
+                w.StartRoutine("stopped", w.Wait(-1, 0.05 * k));
+                w.StopRoutine("stopped");
+            }
+        }
+    }
+};
+
+TEST_F(AmongStopped, WaitsThatStayWakeInTheirOrder) {
+    world.StepSeconds(10.1);
+    std::vector<int> expected;
+    for (int i = 99; i >= 0; --i) expected.push_back(i);
+    EXPECT_EQ(w.woke, expected);
+    EXPECT_EQ(world.engine().routines().waitingCount(), 0u);
+}
+
+TEST_F(AmongStopped, StoppingTheWaitsThatStayLeavesNoWaiter) {
+    w.StopRoutine("stays");
+    EXPECT_EQ(world.engine().routines().waitingCount(), 0u);
+    world.StepSeconds(10.1);
+    EXPECT_TRUE(w.woke.empty());
+}
+
+/// Throws from a routine at a chosen point, with a second routine and its late hook to show
+/// the frame going on.
+struct Thrower : engine::Component {
+    enum class Where { AtOnce, AfterAWait, InANestedRoutine };
+    std::vector<std::string> events;
+
+    Routine Throw(Where where) {
+        if (where == Where::InANestedRoutine) co_await Child();
+        if (where == Where::AfterAWait) co_await engine::WaitFrame{};
+        if (where != Where::InANestedRoutine) throw std::runtime_error("boom");
+        events.push_back("after the throw");
+    }
+    Routine Child() {
+        co_await engine::WaitFrame{};
+        throw std::runtime_error("boom");
+    }
+    Routine Other() {
+        for (;;) {
+            co_await engine::WaitFrame{};
+            events.push_back("other");
+        }
+    }
+    void LateUpdate() override { events.push_back("late"); }
+};
+
+TEST(ThrowingRoutine, IsLoggedAndEndsWhileTheFrameAndOtherRoutinesGoOn) {
+    for (auto where : {Thrower::Where::AtOnce, Thrower::Where::AfterAWait, Thrower::Where::InANestedRoutine}) {
+        SCOPED_TRACE(static_cast<int>(where));
+        TestWorld world;
+        auto& t = engine::GameObject::Create("t").AddComponent<Thrower>();
+        world.StepFrame();
+        t.StartRoutine("other", t.Other());
+        t.StartRoutine("boom", t.Throw(where));
+        t.events.clear();
+        world.StepFrames(2);
+        EXPECT_TRUE(world.Logged("Routine boom threw: boom"));
+        EXPECT_FALSE(t.IsRoutineRunning("boom"));
+        EXPECT_TRUE(t.IsRoutineRunning("other"));
+        EXPECT_EQ(t.events, (std::vector<std::string>{"other", "late", "other", "late"}));
+        EXPECT_EQ(world.engine().routines().waitingCount(), 1u);  // only the other routine's
+    }
 }
 
 TEST_F(RoutineTest, TenThousandTimedWaitsWakeInRegistrationOrder) {

@@ -63,6 +63,7 @@ TEST_P(TaskThrowing, ReachesWhoeverReadsItOrIsLoggedWhenNothingDoes) {
     if (c.reader == Reader::AwaitingTask) catching = Catching(*checked, caught);
     if (c.reader == Reader::Routine) awaiter.StartRoutine("Await", awaiter.Await(*checked));
     source.SetResult(-1);
+    world.StepFrame();
     if (c.reader == Reader::Result) {
         EXPECT_THROW(checked->Result(), std::runtime_error);
     }

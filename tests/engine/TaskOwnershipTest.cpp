@@ -129,6 +129,7 @@ TEST(BoundTaskAwaiter, ResumesWithOperationCanceledWhenTheOwnerIsGone) {
     world.StepFrame();
     EXPECT_FALSE(awaiting.IsCompleted());  // nothing notices until the task would resume
     source.SetResult(1);
+    world.StepFrame();
     EXPECT_FALSE(resumed);
     EXPECT_EQ(outcome, std::errc::operation_canceled);
     EXPECT_TRUE(awaiting.IsCompleted());

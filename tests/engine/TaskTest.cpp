@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/Component.h"
@@ -8,6 +11,7 @@
 #include "engine/GameObject.h"
 #include "engine/RoutineScheduler.h"
 #include "engine/Task.h"
+#include "engine/Time.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -22,7 +26,7 @@ Task<int> AddLater(Task<int> a, int b) {
     co_return value + b;
 }
 
-TEST(Task, CompletionOnTheMainThreadResumesAtOnce) {
+TEST(Task, CompletionBetweenFramesResumesAtTheStartOfTheNextFrame) {
     TestWorld world;
     TaskCompletionSource<int> source;
     Task<int> sum = AddLater(source.task(), 2);
@@ -30,8 +34,97 @@ TEST(Task, CompletionOnTheMainThreadResumesAtOnce) {
     source.SetResult(40);
     EXPECT_FALSE(source.TrySetResult(1));
     world.StepSeconds(1.0);
+    EXPECT_FALSE(sum.IsCompleted());  // its one-second wait began in frame 1, at the resume
+    world.StepFrame();
     ASSERT_TRUE(sum.IsCompleted());
     EXPECT_EQ(sum.Result(), 42);
+}
+
+std::vector<std::string>* phases = nullptr;
+
+/// Completes `source` from the hook named by `completeIn`, noting the hooks around it.
+struct Completer : engine::Component {
+    TaskCompletionSource<int>* source = nullptr;
+    std::string completeIn;
+    void Hook(const std::string& hook) {
+        if (hook != completeIn || !source) return;
+        phases->push_back(hook + " completes");
+        std::exchange(source, nullptr)->SetResult(1);
+        phases->push_back(hook + " returns");
+    }
+    void FixedUpdate() override { Hook("FixedUpdate"); }
+    void Update() override { Hook("Update"); }
+    void LateUpdate() override {
+        Hook("LateUpdate");
+        phases->push_back("LateUpdate");
+    }
+};
+
+Task<> NoteWhenDone(Task<int> t) {
+    co_await t;
+    phases->push_back("resumed@" + std::to_string(engine::Time::frameCount()));
+}
+
+TEST(Task, CompletionOnTheMainThreadResumesTheAwaiterAfterTheCompletingHookNotInsideIt) {
+    for (const char* hook : {"FixedUpdate", "Update", "LateUpdate"}) {
+        SCOPED_TRACE(hook);
+        TestWorld world;
+        std::vector<std::string> seen;
+        phases = &seen;
+        auto& completer = engine::GameObject::Create("c").AddComponent<Completer>();
+        world.engine().Tick(0.02);
+        TaskCompletionSource<int> source;
+        completer.source = &source;
+        completer.completeIn = hook;
+        Task<> done = NoteWhenDone(source.task());
+        seen.clear();
+        world.engine().Tick(0.02);
+        phases = nullptr;
+        const std::string h = hook;
+        std::vector<std::string> expected{h + " completes", h + " returns", "resumed@2", "LateUpdate"};
+        if (h == "LateUpdate") expected = {h + " completes", h + " returns", "LateUpdate", "resumed@2"};
+        EXPECT_EQ(seen, expected);
+    }
+}
+
+constexpr double kShortWait = 0.05;
+
+/// Waits under a BoundTo owner, so that destroying the owner abandons it when the wait is due.
+Task<int> BoundWait(const engine::Object& owner) {
+    co_await engine::BoundTo{owner};
+    co_await engine::WaitSeconds{kShortWait};
+    co_return 1;
+}
+
+Task<> NoteOutcome(Task<int> t) {
+    try {
+        co_await t;
+    } catch (const std::system_error&) {
+        phases->push_back("awaiter canceled");
+    }
+}
+
+struct WaitNoter : engine::Component {
+    engine::Routine NoteAfterTheWait() {
+        co_await engine::WaitSeconds{kShortWait};
+        phases->push_back("next waiter");
+    }
+};
+
+TEST(Task, AbandonedTaskResumesItsAwaitersAfterTheWaitersOfThatPhaseNotFromItsFrame) {
+    TestWorld world;
+    std::vector<std::string> seen;
+    phases = &seen;
+    auto& owner = engine::GameObject::Create("owner");
+    auto& noter = engine::GameObject::Create("noter").AddComponent<WaitNoter>();
+    world.StepFrame();
+    Task<> awaiter = NoteOutcome(BoundWait(owner));
+    noter.StartRoutine("note", noter.NoteAfterTheWait());  // due with the task, behind it
+    engine::Destroy(owner);
+    world.StepSeconds(kShortWait + 0.01);
+    phases = nullptr;
+    EXPECT_EQ(seen, (std::vector<std::string>{"next waiter", "awaiter canceled"}));
+    EXPECT_TRUE(awaiter.IsCompleted());
 }
 
 TEST(Task, CompletionFromAnotherThreadResumesOnTheMainThreadNextFrame) {
@@ -64,6 +157,7 @@ TEST(Task, RoutineStoppedWhileAwaitingIsNotResumed) {
     a.StopRoutine("first");
     first.SetResult(1);
     second.SetResult(2);
+    world.StepFrame();
     EXPECT_EQ(a.result, 2);
 }
 
@@ -77,6 +171,7 @@ TEST(Task, VoidTasksComplete) {
     bool flag = false;
     Task<> t = waiter(source.task(), flag);
     source.SetResult();
+    world.StepFrame();
     EXPECT_TRUE(flag);
     EXPECT_TRUE(t.IsCompleted());
 }

@@ -212,6 +212,7 @@ TEST_P(LoggerConfiguratorLateNode, IsAppliedWhenALaterReloadBringsAGoodOne) {
             story += "; reload: " + Summary(started);
             logger.reset();
             std::fprintf(stderr, "%s\n", story.c_str());
+            std::filesystem::remove_all(root);  // the child process never reaches TearDown
             std::exit(0);
         },
         ::testing::ExitedWithCode(0),

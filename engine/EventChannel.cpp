@@ -1,0 +1,23 @@
+#include "engine/EventChannel.h"
+
+#include <exception>
+#include <string>
+
+#include "engine/Debug.h"
+
+namespace engine::detail {
+
+void ReportThrowingListener(std::string_view channel) noexcept {
+    std::string what = "unknown exception";
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        what = e.what();
+    } catch (...) {
+    }
+    const std::string name =
+        channel.empty() ? std::string("an unnamed channel") : "channel '" + std::string(channel) + "'";
+    Debug::LogError("A listener of " + name + " threw: " + what);
+}
+
+}  // namespace engine::detail

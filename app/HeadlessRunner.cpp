@@ -20,6 +20,8 @@
 #include "engine/Preferences.h"
 #include "framework/core/Core.h"
 #include "game/missions/MissionController.h"
+#include "game/squad/CharacterTargetMover.h"
+#include "game/squad/PlayerAIController.h"
 #include "game/state/DesignEvents.h"
 #include "game/state/Epoch.h"
 #include "game/state/LevelLoader.h"
@@ -92,6 +94,15 @@ void PrintMissions(std::ostream& out, const SaveData& data) {
             out << ", waiting for its replay";
         out << '\n';
     }
+}
+
+void PrintSquad(std::ostream& out) {
+    const auto* commander = engine::FindObjectOfType<CharacterTargetMover>();
+    if (!commander) return;
+    out << "squad:";
+    for (const auto& member : commander->FollowingPlayers())
+        if (member) out << ' ' << member->gameObject().name();
+    out << '\n';
 }
 
 void PrintUnsaved(std::ostream& out, const engine::PreferenceStore& store) {
@@ -200,6 +211,7 @@ void HeadlessRunner::PrintSummary(std::ostream& out, std::uint64_t frames) const
         << (data.playerRank < static_cast<int>(ranks.size()) ? ranks[static_cast<std::size_t>(data.playerRank)].rankName
                                                             : std::string("?"))
         << '\n';
+    PrintSquad(out);
     PrintMissions(out, data);
 }
 

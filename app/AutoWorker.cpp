@@ -9,6 +9,12 @@
 
 namespace outpost {
 
+void AutoWorker::Spawn() {
+    auto& bot = engine::GameObject::Create("AutoWorker");
+    bot.AddComponent<AutoWorker>();
+    engine::DontDestroyOnLoad(bot);
+}
+
 void AutoWorker::Update() {
     auto& started = engine::Engine::Current()->assets().Get<IntEvent>("MissionIDStartedEvent");
     for (auto* mission : engine::FindObjectsOfType<MissionController>()) {

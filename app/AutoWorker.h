@@ -10,6 +10,9 @@ class MissionController;
 /// started event on the level's channel, as the commander does when the stick is released.
 class AutoWorker : public engine::Component {
 public:
+    /// Puts one on an object that survives scene loads.
+    static void Spawn();
+
     void Update() override;
 
 private:

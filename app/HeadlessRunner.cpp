@@ -20,6 +20,8 @@
 #include "engine/Preferences.h"
 #include "framework/core/Core.h"
 #include "game/missions/MissionController.h"
+#include "game/squad/CharacterTargetMover.h"
+#include "game/squad/PlayerAIController.h"
 #include "game/state/DesignEvents.h"
 #include "game/state/Epoch.h"
 #include "game/state/LevelLoader.h"
@@ -94,6 +96,15 @@ void PrintMissions(std::ostream& out, const SaveData& data) {
     }
 }
 
+void PrintSquad(std::ostream& out) {
+    const auto* commander = engine::FindObjectOfType<CharacterTargetMover>();
+    if (!commander) return;
+    out << "squad:";
+    for (const auto& member : commander->FollowingPlayers())
+        if (member) out << ' ' << member->gameObject().name();
+    out << '\n';
+}
+
 void PrintUnsaved(std::ostream& out, const engine::PreferenceStore& store) {
     if (store.FailedWrites() == 0) return;
     out << "not saved: " << store.FailedWrites() << " changes could not be written to '" << store.File().string()
@@ -128,11 +139,7 @@ int HeadlessRunner::RunClaimed(const std::filesystem::path& dataDir, std::ostrea
     platform::PrivacyPopupPlugin privacyPopup(std::make_unique<platform::PolicyPopupPresenter>(options_.privacyPopup));
     platform::LocalePlugin locale(platform::LocalePlugin::FromEnvironment());
     FrameworkStartup::OnApplicationLoad();
-    if (options_.autowork) {
-        auto& bot = engine::GameObject::Create("AutoWorker");
-        bot.AddComponent<AutoWorker>();
-        engine::DontDestroyOnLoad(bot);
-    }
+    if (options_.autowork) AutoWorker::Spawn();
     engine.scenes().LoadScene(LevelLoader::kLoaderScene);
     const std::uint64_t frames = RunFrames(engine);
     const bool failedToLoad = frames >= kLevelLoadFrames && !LevelLoaded();
@@ -204,6 +211,7 @@ void HeadlessRunner::PrintSummary(std::ostream& out, std::uint64_t frames) const
         << (data.playerRank < static_cast<int>(ranks.size()) ? ranks[static_cast<std::size_t>(data.playerRank)].rankName
                                                             : std::string("?"))
         << '\n';
+    PrintSquad(out);
     PrintMissions(out, data);
 }
 

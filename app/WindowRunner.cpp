@@ -159,11 +159,7 @@ int WindowRunner::RunGame(const std::filesystem::path& dataDir, SDL_Window* wind
     platform::PrivacyPopupPlugin privacyPopup(PrivacyPopupPresenter());
     platform::LocalePlugin locale(platform::LocalePlugin::FromEnvironment());
     FrameworkStartup::OnApplicationLoad();
-    if (options_.autowork) {
-        auto& bot = engine::GameObject::Create("AutoWorker");
-        bot.AddComponent<AutoWorker>();
-        engine::DontDestroyOnLoad(bot);
-    }
+    if (options_.autowork) AutoWorker::Spawn();
     engine.scenes().LoadScene(options_.firstScene);
 
     const int code = Loop(engine, window, glContext, err);

@@ -139,4 +139,14 @@ void Debug::Remove(int id) {
 void Debug::SetConsoleEnabled(bool enabled) { consoleEnabled.store(enabled); }
 bool Debug::ConsoleEnabled() { return consoleEnabled.load(); }
 
+std::string Debug::Describe(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown exception";
+    }
+}
+
 }  // namespace engine

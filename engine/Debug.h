@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -36,6 +37,9 @@ public:
     static void LogWarning(std::string_view message, const Object* context = nullptr);
     static void LogError(std::string_view message, const Object* context = nullptr);
     static void Write(LogType type, std::string_view message, const Object* context = nullptr);
+
+    /// The message of `error` for a log line; "unknown exception" for what is no std::exception.
+    static std::string Describe(const std::exception_ptr& error);
 
     static Listening Listen(Listener listener);
     /// Turns the stderr copy on or off (tests and benchmarks mute it).

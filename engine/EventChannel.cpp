@@ -8,13 +8,7 @@
 namespace engine::detail {
 
 void ReportThrowingListener(std::string_view channel) noexcept {
-    std::string what = "unknown exception";
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        what = e.what();
-    } catch (...) {
-    }
+    const std::string what = Debug::Describe(std::current_exception());
     const std::string name =
         channel.empty() ? std::string("an unnamed channel") : "channel '" + std::string(channel) + "'";
     Debug::LogError("A listener of " + name + " threw: " + what);

@@ -17,9 +17,9 @@ float InputState::GetAxis(std::string_view name) const {
 
 void InputState::SetKey(KeyCode key, bool held) {
     if (held) {
-        held_.insert(key);
+        if (held_.insert(key).second) pressed_.insert(key);
     } else {
-        held_.erase(key);
+        if (held_.erase(key) > 0) released_.insert(key);
     }
 }
 

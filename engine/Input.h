@@ -16,15 +16,21 @@ public:
     float GetAxis(std::string_view name) const;
     void SetKey(KeyCode key, bool held);
     bool GetKey(KeyCode key) const { return held_.contains(key); }
-    bool GetKeyDown(KeyCode key) const { return held_.contains(key) && !previous_.contains(key); }
-    bool GetKeyUp(KeyCode key) const { return !held_.contains(key) && previous_.contains(key); }
-    /// Called by the engine as a frame ends: what is held now is "previous" next frame.
-    void EndFrame() { previous_ = held_; }
+    /// Pressed during this frame; a tap that lifts and touches again within one frame reports
+    /// both down and up.
+    bool GetKeyDown(KeyCode key) const { return pressed_.contains(key); }
+    bool GetKeyUp(KeyCode key) const { return released_.contains(key); }
+    /// Called by the engine as a frame ends: the frame's presses and releases are over.
+    void EndFrame() {
+        pressed_.clear();
+        released_.clear();
+    }
 
 private:
     std::map<std::string, float, std::less<>> axes_;
     std::set<KeyCode> held_;
-    std::set<KeyCode> previous_;
+    std::set<KeyCode> pressed_;
+    std::set<KeyCode> released_;
 };
 
 /// Static access to the engine's input.

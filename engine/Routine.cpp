@@ -43,13 +43,7 @@ std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) const noe
 }
 
 void Routine::promise_type::unhandled_exception() {
-    std::string what = "unknown exception";
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        what = e.what();
-    } catch (...) {
-    }
+    const std::string what = Debug::Describe(std::current_exception());
     Debug::LogError("Routine " + (state ? state->name() : std::string("?")) + " threw: " + what);
     if (state) state->Fail();
 }

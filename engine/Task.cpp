@@ -14,16 +14,6 @@ Engine* EngineOf(std::uint64_t generation) {
     return engine && engine->generation() == generation ? engine : nullptr;
 }
 
-std::string Describe(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown exception";
-    }
-}
-
 }  // namespace
 
 std::uint64_t CurrentGeneration() {
@@ -48,7 +38,7 @@ void PostToMainThread(std::uint64_t generation, std::function<void()> fn) {
 }
 
 void ReportUnobserved(const std::exception_ptr& error) {
-    Debug::LogError("A task threw and nothing awaited it: " + Describe(error));
+    Debug::LogError("A task threw and nothing awaited it: " + Debug::Describe(error));
 }
 
 std::exception_ptr Abandoned(const char* why) {

@@ -13,6 +13,7 @@
 #include "game/missions/MissionRewindController.h"
 #include "game/presentation/XTweenAlpha.h"
 #include "game/presentation/XTweener.h"
+#include "game/squad/PlayerAIController.h"
 #include "game/state/DesignEvents.h"
 #include "game/state/SaveSystem.h"
 
@@ -237,6 +238,10 @@ void MissionController::MissionExited() {
     if (MissionExitedEvent) MissionExitedEvent->Raise(missionID);
 }
 
-void MissionController::LoadMissionComplete() { RunZoneAction(); }
+void MissionController::LoadMissionComplete() {
+    // Troops freed by a completion in an earlier launch are already in the saved squad.
+    for (auto* troop : gameObject().GetComponentsInChildren<PlayerAIController>(false)) troop->ShouldNotBeAddedToParty = true;
+    RunZoneAction();
+}
 
 }  // namespace outpost

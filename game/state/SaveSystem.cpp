@@ -8,6 +8,7 @@
 #include "engine/documents/ComponentRegistration.h"
 #include "game/missions/MissionController.h"
 #include "game/missions/PurchaseMissionController.h"
+#include "game/squad/PlayerAIController.h"
 #include "game/state/DesignEvents.h"
 #include "game/state/Epoch.h"
 #include "game/state/SaveData.h"
@@ -131,6 +132,10 @@ void SaveSystem::ResetMissionStatus(const MissionController& mission) {
     DesignEvents::Send("MissionCompleted:" + std::to_string(mission.MissionID()));
     if (kept) saveData->UpdateMissionData();
 }
+
+void SaveSystem::AddPlayerTroop(const PlayerAIController& troop) { AddPlayerTroop(troop.unitType); }
+
+void SaveSystem::RemovePlayerTroop(const PlayerAIController& troop) { RemovePlayerTroop(troop.unitType); }
 
 void SaveSystem::AddPlayerTroop(PlayerAIType unitType) {
     if (!HasSaveData("a new troop")) return;

@@ -14,6 +14,7 @@
 namespace outpost {
 
 class MissionController;
+class PlayerAIController;
 class PurchaseMissionController;
 class SaveData;
 
@@ -41,6 +42,10 @@ public:
     void UpdateMissionStatus(const MissionController& missionController);
     void ResetMissionStatus(const MissionController& missionController);
 
+    /// One more saved troop of the joining troop's type.
+    void AddPlayerTroop(const PlayerAIController& troop);
+    /// One saved troop fewer of the leaving troop's type, never below 0.
+    void RemovePlayerTroop(const PlayerAIController& troop);
     void AddPlayerTroop(PlayerAIType unitType);
     void RemovePlayerTroop(PlayerAIType unitType);
 

@@ -73,6 +73,8 @@ TEST(HeadlessRunner, SecondRunCarriesTheSavedStateOver) {
     EXPECT_TRUE(Contains(first, "MissionCompleted:1")) << first;
     EXPECT_TRUE(Contains(first, "#1 Target range: closed, saved completed")) << first;
     EXPECT_TRUE(Contains(first, "rank: 2 Sergeant")) << first;
+    // The target range's troops joined when it was done.
+    EXPECT_TRUE(Contains(first, "squad: Hero Rifleman Autorifleman Marksman\n")) << first;
 
     const std::string second = RunOnce(dir.path, 10);
     EXPECT_TRUE(Contains(second, "design events: AppLaunch")) << second;
@@ -82,6 +84,8 @@ TEST(HeadlessRunner, SecondRunCarriesTheSavedStateOver) {
     // The replayable missions come back with their timers, not at once.
     EXPECT_TRUE(Contains(second, "#22 Trench: closed, saved completed")) << second;
     EXPECT_TRUE(Contains(second, "waiting for its replay")) << second;
+    // The saved squad comes back; the range's own troops do not join it a second time.
+    EXPECT_TRUE(Contains(second, "squad: Hero Rifleman Autorifleman Marksman\n")) << second;
 }
 
 TEST(HeadlessRunner, WithoutWorkNothingIsPaid) {

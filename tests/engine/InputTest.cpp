@@ -52,12 +52,30 @@ TEST_F(InputScript, SpaceIsDownHeldAndUpEachForExactlyTheFrameItHappens) {
                                                      "up |up ", "|"}));
 }
 
-TEST_F(InputScript, PressAndReleaseBetweenTwoFramesIsNotSeen) {
-    world.StepFrame();
-    Input::SetKey(KeyCode::Space, true);
-    Input::SetKey(KeyCode::Space, false);
-    world.StepFrame();
-    EXPECT_EQ(probe.seen.back(), "|");
+// A touch rig can lift and touch again (or tap) between two frames; the frame sees both changes.
+TEST_F(InputScript, ChangesBetweenTwoFramesAreAllSeenInTheNextFrame) {
+    struct Case {
+        const char* name;
+        bool heldBefore;
+        std::vector<bool> changes;
+        std::string seen;
+    };
+    const Case cases[] = {
+        {"a tap", false, {true, false}, "down up |down up "},
+        {"lifting and touching again", true, {false, true}, "down held up |down held up "},
+        {"touching what is already held", true, {true}, "held |held "},
+        {"lifting what is not held", false, {false}, "|"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Input::SetKey(KeyCode::Space, c.heldBefore);
+        world.StepFrames(2);
+        for (bool held : c.changes) Input::SetKey(KeyCode::Space, held);
+        world.StepFrame();
+        EXPECT_EQ(probe.seen.back(), c.seen);
+        world.StepFrame();
+        EXPECT_EQ(probe.seen.back(), c.changes.back() ? "held |held " : "|");
+    }
 }
 
 TEST_F(InputScript, AxesHoldTheirValueUntilSetAndStayWithinMinusOneToOne) {

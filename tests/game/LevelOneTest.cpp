@@ -124,7 +124,7 @@ TEST_F(LevelOne, ABadLevelIsRefusedWithThePointerOfTheBadValue) {
         std::string error;
     };
     DocumentJson manyMissions = ShippedLevel().at(DocumentJson::json_pointer(chunk0 + "/children"));
-    while (manyMissions.size() < 21) manyMissions.push_back(manyMissions[0]);
+    while (manyMissions.size() < 21) manyMissions.push_back(manyMissions[1]);
     for (const Case& c : std::vector<Case>{
              {"/objects/4/children/1/components/0/chunkID", 0,
               "/objects/4/children/1/components/0/chunkID: expected a chunk id no other chunk has, got 0"},

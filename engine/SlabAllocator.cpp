@@ -5,6 +5,12 @@ namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kSharedSlabs = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSharedSlabs = false;
+#else
+constexpr bool kSharedSlabs = true;
+#endif
 #else
 constexpr bool kSharedSlabs = true;
 #endif
@@ -60,11 +66,11 @@ void* SlabAllocator::AllocateShared(std::size_t size) {
     return kSharedSlabs ? Shared().Allocate(size) : ::operator new(size);
 }
 
-void SlabAllocator::FreeShared(void* block, std::size_t size) noexcept {
+void SlabAllocator::FreeShared(void* block, [[maybe_unused]] std::size_t size) noexcept {
     if (kSharedSlabs) {
         Shared().Free(block, size);
     } else {
-        ::operator delete(block, size);
+        ::operator delete(block);  // not the sized form: some compilers leave it out by default
     }
 }
 

@@ -4,19 +4,22 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/ManualClock.h"
 
 /// An engine on the manual clock with a quiet log and a scratch data folder on disk, removed
-/// afterwards.
+/// afterwards. The folder is the process's own: benchmarks run side by side must not share it.
 struct BenchEngine {
     std::filesystem::path dir;
     std::unique_ptr<engine::Engine> engine;
 
     explicit BenchEngine(const std::string& name)
-        : dir(std::filesystem::temp_directory_path() / ("outpost-bench-" + name)) {
+        : dir(std::filesystem::temp_directory_path() /
+              ("outpost-bench-" + name + "-" + std::to_string(static_cast<long>(getpid())))) {
         engine::Debug::SetConsoleEnabled(false);
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);

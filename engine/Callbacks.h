@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,18 +25,18 @@ struct CallBinding {
 /// skipped once that object is destroyed.
 class Callbacks {
 public:
-    void Add(std::function<void()> call) { calls_.push_back({std::move(call), nullptr, nullptr}); }
+    void Add(std::function<void()> call) { calls_.push_back({std::move(call), {}, nullptr}); }
     void Add(const Object& target, std::function<void()> call) {
-        calls_.push_back({std::move(call), target.lifeToken(), nullptr});
+        calls_.push_back({std::move(call), Handle<const Object>(&target), nullptr});
     }
     /// A call that a document configured; skipped once `target` is destroyed.
     void Add(const Object& target, std::function<void()> call, CallBinding binding) {
-        calls_.push_back({std::move(call), target.lifeToken(), std::make_shared<const CallBinding>(std::move(binding))});
+        calls_.push_back({std::move(call), Handle<const Object>(&target), std::make_shared<const CallBinding>(std::move(binding))});
     }
     void Invoke() const {
         auto calls = calls_;  // a call may change the list
         for (auto& entry : calls) {
-            if (!entry.target || entry.target->alive) entry.call();
+            if (!entry.target.bound() || entry.target) entry.call();
         }
     }
     std::size_t size() const { return calls_.size(); }
@@ -53,7 +54,7 @@ public:
 private:
     struct Entry {
         std::function<void()> call;
-        std::shared_ptr<const LifeToken> target;
+        Handle<const Object> target;  // unbound: the call has no target
         std::shared_ptr<const CallBinding> binding;
     };
     std::vector<Entry> calls_;

@@ -10,7 +10,10 @@ namespace engine {
 
 Component::~Component() { StopAllRoutines(); }
 
-Transform& Component::transform() const { return gameObject_->transform(); }
+Component::Extras& Component::extras() {
+    if (!extras_) extras_ = std::make_unique<Extras>();
+    return *extras_;
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -34,39 +37,43 @@ void Component::StartRoutine(std::string name, Routine routine) {
     auto handle = routine.release();
     auto state = std::make_shared<RoutineState>(handle, this, std::move(name));
     handle.promise().state = state.get();
-    routines_.push_back(state);
+    extras().routines.push_back(state);
     state->ResumeAt(handle);
 }
 
 void Component::StopRoutine(std::string_view name) {
+    if (!extras_) return;
     std::vector<std::shared_ptr<RoutineState>> matching;
-    for (auto& r : routines_) {
+    for (auto& r : extras_->routines) {
         if (r->name() == name) matching.push_back(r);
     }
     for (auto& r : matching) r->Stop();
 }
 
 void Component::StopAllRoutines() {
-    auto all = std::move(routines_);
-    routines_.clear();
+    if (!extras_) return;
+    auto all = std::move(extras_->routines);
+    extras_->routines.clear();
     for (auto& r : all) r->Stop();
 }
 
 bool Component::IsRoutineRunning(std::string_view name) const {
-    return std::ranges::any_of(routines_, [name](const auto& r) { return r->alive() && r->name() == name; });
+    return extras_ && std::ranges::any_of(extras_->routines,
+                                          [name](const auto& r) { return r->alive() && r->name() == name; });
 }
 
 void Component::ForgetRoutine(const RoutineState* state) {
-    std::erase_if(routines_, [state](const auto& r) { return r.get() == state; });
+    if (extras_) std::erase_if(extras_->routines, [state](const auto& r) { return r.get() == state; });
 }
 
 void Component::RegisterMessageHandler(std::string message, MessageHandler handler) {
-    messageHandlers_[std::move(message)] = std::move(handler);
+    extras().messageHandlers[std::move(message)] = std::move(handler);
 }
 
 bool Component::HandleMessage(const std::string& message, const std::string& argument) {
-    auto it = messageHandlers_.find(message);
-    if (it == messageHandlers_.end()) return false;
+    if (!extras_) return false;
+    auto it = extras_->messageHandlers.find(message);
+    if (it == extras_->messageHandlers.end()) return false;
     auto handler = it->second;  // the handler may replace itself
     handler(argument);
     return true;

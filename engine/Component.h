@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include "engine/Object.h"
 #include "engine/Routine.h"
+#include "engine/SlabAllocator.h"
 
 namespace engine {
 
@@ -24,11 +26,12 @@ class Transform;
 /// disabled, it gets OnDisable at once and no further per-frame hook or routine step.
 class Component : public Object {
 public:
+    OUTPOST_SLAB_ALLOCATED
     Component() = default;
     ~Component() override;
 
     GameObject& gameObject() const { return *gameObject_; }
-    Transform& transform() const;
+    Transform& transform() const { return *transform_; }
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
@@ -76,19 +79,28 @@ private:
 
     void ForgetRoutine(const RoutineState* state);
 
-    GameObject* gameObject_ = nullptr;
-    bool enabled_ = true;
-    bool awake_ = false;
-    bool live_ = false;
-    bool started_ = false;
-    bool startQueued_ = false;
-    bool destroyed_ = false;
-    bool destroyRequested_ = false;
-    unsigned overrides_ = 0;
+    // Routines and message handlers, made on first use: most components have neither, and
+    // keeping them out keeps a component small enough for the walks to stream through.
+    struct Extras {
+        std::vector<std::shared_ptr<RoutineState>> routines;
+        std::map<std::string, MessageHandler, std::less<>> messageHandlers;
+    };
+    Extras& extras();
+
+    // Bit fields: with the hooks a component overrides they share the object's spare word.
+    bool enabled_ : 1 = true;
+    bool awake_ : 1 = false;
+    bool live_ : 1 = false;
+    bool started_ : 1 = false;
+    bool startQueued_ : 1 = false;
+    bool destroyed_ : 1 = false;
+    bool destroyRequested_ : 1 = false;
+    std::uint8_t overrides_ = 0;
     int executionOrder_ = 0;
     int listSlot_[3] = {-1, -1, -1};  // below -1: not listed, left the hole -2 - slot
-    std::vector<std::shared_ptr<RoutineState>> routines_;
-    std::map<std::string, MessageHandler, std::less<>> messageHandlers_;
+    GameObject* gameObject_ = nullptr;
+    Transform* transform_ = nullptr;  // the object's, so per-frame code need not visit the object
+    std::unique_ptr<Extras> extras_;
 };
 
 namespace detail {

@@ -30,6 +30,7 @@ Engine::Engine(EngineOptions options)
     time_.fixedDeltaTime = options.fixedDeltaTime;
     lastRealSeconds_ = clock_->RealSeconds();
     current.store(this, std::memory_order_release);
+    Time::current_ = &time_;
     OpenPreferences(options.preferencesFile.empty()
                         ? std::filesystem::path(Application::persistentDataPath()) / "preferences.sqlite3"
                         : options.preferencesFile);
@@ -42,6 +43,7 @@ Engine::~Engine() {
     scenes_.reset();
     if (Preferences::Store() == preferences_.get()) Preferences::SetStore(nullptr);
     preferences_.reset();
+    Time::current_ = nullptr;
     current.store(nullptr, std::memory_order_release);
 }
 
@@ -280,7 +282,7 @@ void Engine::DestroyNow(GameObject& object) {
     auto gather = [&] {
         for (std::size_t i = 0; i < objects.size(); ++i) {
             GameObject& go = *objects[i];
-            for (auto& child : go.children_) {
+            for (auto& child : go.children()) {
                 if (!child->dying_) take(*child);
             }
             for (auto& c : go.components_) {
@@ -310,7 +312,7 @@ void Engine::DestroyNow(GameObject& object) {
     // Objects whose parent is not dying head the subtrees to free; freeing them frees the rest.
     std::vector<std::unique_ptr<GameObject>> freed;
     for (GameObject* go : objects) {
-        GameObject* parent = go->parent_;
+        GameObject* parent = go->parent();
         if (parent && parent->dying_) continue;
         freed.push_back(parent ? parent->TakeChild(*go) : go->scene_->Take(*go));
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <unordered_set>
 
 #include "engine/Component.h"
 #include "engine/Engine.h"
@@ -11,11 +12,35 @@
 
 namespace engine {
 
-GameObject::GameObject(std::string name, Scene& scene) : name_(std::move(name)), transform_(*this), scene_(&scene) {}
+GameObject::GameObject(std::string name, Scene& scene)
+    : name_(std::move(name)),
+      tag_(InternTag("Untagged")),
+      transform_(std::make_unique<Transform>(*this)),
+      scene_(&scene) {}
 
 GameObject::~GameObject() {
-    children_.clear();
+    children_.reset();
     components_.clear();
+}
+
+const std::string* GameObject::InternTag(std::string tag) {
+    static const std::string* untagged = nullptr;
+    if (untagged && tag == *untagged) return untagged;
+    // Never destroyed: objects held by other statics may read their tag during exit.
+    static auto* tags = new std::unordered_set<std::string>;
+    const std::string* interned = &*tags->insert(std::move(tag)).first;
+    if (!untagged && *interned == "Untagged") untagged = interned;
+    return interned;
+}
+
+const std::vector<std::unique_ptr<GameObject>>& GameObject::children() const {
+    static const Children none;
+    return children_ ? *children_ : none;
+}
+
+GameObject::Children& GameObject::ownChildren() {
+    if (!children_) children_ = std::make_unique<Children>();
+    return *children_;
 }
 
 GameObject& GameObject::Create(std::string name, GameObject* parent) {
@@ -25,9 +50,9 @@ GameObject& GameObject::Create(std::string name, GameObject* parent) {
     auto object = std::make_unique<GameObject>(std::move(name), scene);
     GameObject& ref = *object;
     if (parent) {
-        ref.parent_ = parent;
+        ref.transform_->parent_ = parent->transform_.get();
         ref.activeInHierarchy_ = parent->activeInHierarchy_;
-        parent->children_.push_back(std::move(object));
+        parent->ownChildren().push_back(std::move(object));
     } else {
         scene.Adopt(std::move(object));
     }
@@ -82,6 +107,7 @@ Component& GameObject::AddComponent(const TypeDescription& type) { return Attach
 Component& GameObject::Attach(std::unique_ptr<Component> component, unsigned hooks) {
     Component& ref = *component;
     ref.gameObject_ = this;
+    ref.transform_ = transform_.get();
     ref.overrides_ = hooks;
     ref.executionOrder_ = ComponentRegistry::Global().ExecutionOrder(typeid(ref));
     components_.push_back(std::move(component));
@@ -99,11 +125,12 @@ void GameObject::RefreshHierarchyActive() {
     // Settle every flag of the subtree first, so hooks see a consistent hierarchy.
     std::vector<GameObject*> changed;
     auto settle = [&](auto& self, GameObject& go) -> void {
-        bool now = go.activeSelf_ && (!go.parent_ || go.parent_->activeInHierarchy_);
+        GameObject* parent = go.parent();
+        bool now = go.activeSelf_ && (!parent || parent->activeInHierarchy_);
         if (now == go.activeInHierarchy_) return;
         go.activeInHierarchy_ = now;
         changed.push_back(&go);
-        for (auto& child : go.children_) self(self, *child);
+        for (auto& child : go.children()) self(self, *child);
     };
     settle(settle, *this);
     std::vector<Handle<Component>> affected;
@@ -117,13 +144,14 @@ void GameObject::RefreshHierarchyActive() {
 }
 
 void GameObject::SetParentInternal(GameObject* newParent) {
-    if (newParent == parent_) return;
-    std::unique_ptr<GameObject> self = parent_ ? parent_->TakeChild(*this) : scene_->Take(*this);
-    parent_ = newParent;
+    GameObject* oldParent = parent();
+    if (newParent == oldParent) return;
+    std::unique_ptr<GameObject> self = oldParent ? oldParent->TakeChild(*this) : scene_->Take(*this);
+    transform_->parent_ = newParent ? newParent->transform_.get() : nullptr;
     if (newParent) {
         Scene* scene = newParent->scene_;
         ForEachInHierarchy([scene](GameObject& go) { go.scene_ = scene; });
-        newParent->children_.push_back(std::move(self));
+        newParent->ownChildren().push_back(std::move(self));
     } else {
         scene_->Adopt(std::move(self));
     }
@@ -131,10 +159,11 @@ void GameObject::SetParentInternal(GameObject* newParent) {
 }
 
 std::unique_ptr<GameObject> GameObject::TakeChild(const GameObject& child) {
-    auto it = std::ranges::find_if(children_, [&child](const auto& c) { return c.get() == &child; });
-    assert(it != children_.end());
+    Children& children = ownChildren();
+    auto it = std::ranges::find_if(children, [&child](const auto& c) { return c.get() == &child; });
+    assert(it != children.end());
     auto owned = std::move(*it);
-    children_.erase(it);
+    children.erase(it);
     return owned;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 
 #include "engine/Handle.h"
 #include "engine/Object.h"
+#include "engine/SlabAllocator.h"
 #include "engine/Transform.h"
 
 namespace engine {
@@ -23,6 +25,7 @@ constexpr unsigned ComponentHooks();
 /// The scene owns root objects, a parent owns its children, an object owns its components.
 class GameObject : public Object {
 public:
+    OUTPOST_SLAB_ALLOCATED
     GameObject(std::string name, Scene& scene);
     ~GameObject() override;
 
@@ -37,9 +40,9 @@ public:
 
     const std::string& name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
-    const std::string& tag() const { return tag_; }
-    void SetTag(std::string tag) { tag_ = std::move(tag); }
-    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    const std::string& tag() const { return *tag_; }
+    void SetTag(std::string tag) { tag_ = InternTag(std::move(tag)); }
+    bool CompareTag(std::string_view tag) const { return *tag_ == tag; }
     int layer() const { return layer_; }
     void SetLayer(int layer) { layer_ = layer; }
 
@@ -47,11 +50,11 @@ public:
     bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
 
-    Transform& transform() { return transform_; }
-    const Transform& transform() const { return transform_; }
+    Transform& transform() { return *transform_; }
+    const Transform& transform() const { return *transform_; }
     Scene& scene() const { return *scene_; }
-    GameObject* parent() const { return parent_; }
-    const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+    GameObject* parent() const { return transform_->parent_ ? &transform_->parent_->gameObject() : nullptr; }
+    const std::vector<std::unique_ptr<GameObject>>& children() const;
     bool destroyRequested() const { return destroyRequested_; }
 
     template <class T, class... Args>
@@ -84,18 +87,23 @@ private:
     void SetParentInternal(GameObject* parent);
     std::unique_ptr<GameObject> TakeChild(const GameObject& child);
 
-    std::string name_;
-    std::string tag_ = "Untagged";
+    using Children = std::vector<std::unique_ptr<GameObject>>;
+    Children& ownChildren();
+    /// One shared copy per distinct tag: a scene has a handful of tags and many objects.
+    static const std::string* InternTag(std::string tag);
+
     int layer_ = 0;
+    std::string name_;
+    const std::string* tag_;
+    std::uint32_t rootSlot_ = 0;  // index among the scene's roots while it is one
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyRequested_ = false;
     bool dying_ = false;  // inside a destruction that is running its hooks
-    std::size_t rootSlot_ = 0;  // index among the scene's roots while it is one
-    Transform transform_;
+    // In a slab of transforms: walks over positions read them packed, not spread over objects.
+    std::unique_ptr<Transform> transform_;
     Scene* scene_;
-    GameObject* parent_ = nullptr;
-    std::vector<std::unique_ptr<GameObject>> children_;
+    std::unique_ptr<Children> children_;  // most objects have none
     std::vector<std::unique_ptr<Component>> components_;
 };
 
@@ -135,7 +143,7 @@ template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return nullptr;
     if (auto* t = GetComponent<T>()) return t;
-    for (auto& child : children_) {
+    for (auto& child : children()) {
         if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
     }
     return nullptr;
@@ -156,7 +164,7 @@ template <class F>
 void GameObject::ForEachInHierarchy(F&& fn, bool includeInactive) {
     if (!includeInactive && !activeInHierarchy_) return;
     fn(*this);
-    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->ForEachInHierarchy(fn, includeInactive);
+    for (std::size_t i = 0; i < children().size(); ++i) children()[i]->ForEachInHierarchy(fn, includeInactive);
 }
 
 }  // namespace engine

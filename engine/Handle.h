@@ -1,30 +1,40 @@
 #pragma once
 
-#include <memory>
+#include <cstdint>
+#include <type_traits>
 
 #include "engine/Object.h"
+#include "engine/ObjectTable.h"
 
 namespace engine {
 
 /// A weak reference to a scene object or component: `get()` is null once the target is destroyed.
+/// A slot of the object table and the generation it had when the handle was made; copying one
+/// copies two integers.
 template <class T>
 class Handle {
 public:
     Handle() = default;
-    Handle(T* target) : target_(target), token_(target ? target->lifeToken() : nullptr) {}  // NOLINT
-    Handle(T& target) : Handle(&target) {}                                                  // NOLINT
+    Handle(T* target)  // NOLINT
+        : slot_(target ? target->handleSlot() : 0), generation_(target ? ObjectTable::Generation(slot_) : 0) {}
+    Handle(T& target) : Handle(&target) {}  // NOLINT
 
-    T* get() const { return token_ && token_->alive ? target_ : nullptr; }
+    T* get() const {
+        Object* object = ObjectTable::Find(slot_, generation_);
+        return object ? static_cast<T*>(static_cast<std::remove_const_t<T>*>(object)) : nullptr;
+    }
     bool valid() const { return get() != nullptr; }
     explicit operator bool() const { return valid(); }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     void reset() { *this = Handle(); }
     bool operator==(const Handle& other) const { return get() == other.get(); }
+    /// Made from an object, as opposed to default made or reset (its target may be gone since).
+    bool bound() const { return generation_ != 0; }
 
 private:
-    T* target_ = nullptr;
-    std::shared_ptr<const LifeToken> token_;
+    std::uint32_t slot_ = 0;
+    std::uint32_t generation_ = 0;
 };
 
 }  // namespace engine

@@ -17,7 +17,7 @@ std::unique_ptr<GameObject> Scene::Take(const GameObject& root) {
 }
 
 void Scene::Adopt(std::unique_ptr<GameObject> root) {
-    root->rootSlot_ = roots_.size();
+    root->rootSlot_ = static_cast<std::uint32_t>(roots_.size());
     roots_.push_back(std::move(root));
 }
 
@@ -26,7 +26,7 @@ void Scene::CloseHoles() const {
     std::size_t out = firstHole_;
     for (std::size_t i = firstHole_; i < roots_.size(); ++i) {
         if (!roots_[i]) continue;
-        roots_[i]->rootSlot_ = out;
+        roots_[i]->rootSlot_ = static_cast<std::uint32_t>(out);
         roots_[out++] = std::move(roots_[i]);
     }
     roots_.resize(out);

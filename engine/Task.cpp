@@ -48,7 +48,7 @@ std::exception_ptr Abandoned(const char* why) {
 
 void TaskLink::Resume() {
     if (!frame) return;
-    if (owner && !owner->alive) {
+    if (owner.bound() && !owner) {
         Abandon("task owner destroyed");
         return;
     }

@@ -14,6 +14,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/Handle.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
 
@@ -132,10 +133,10 @@ private:
 /// so a late resume does nothing. Main thread only.
 struct TaskLink {
     std::coroutine_handle<> frame;
-    std::shared_ptr<const LifeToken> owner;  ///< set by BoundTo
+    Handle<const Object> owner;  ///< set by BoundTo
     const char* abandonedBecause = nullptr;
 
-    bool CanResume() const { return frame && (!owner || owner->alive); }
+    bool CanResume() const { return frame && (!owner.bound() || owner); }
     /// Resumes the task, or abandons it when its owner is gone.
     void Resume();
     /// Destroys the suspended frame; whatever awaits the task gets std::errc::operation_canceled.
@@ -227,7 +228,7 @@ struct BoundTo {
     template <class P>
         requires requires(P& p) { p.link; }
     bool await_suspend(std::coroutine_handle<P> h) const {
-        h.promise().link->owner = owner.lifeToken();
+        h.promise().link->owner = &owner;
         return false;  // binding never suspends
     }
     void await_resume() const noexcept {}

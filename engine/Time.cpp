@@ -7,7 +7,6 @@ namespace {
 TimeState& state() { return Engine::Current()->time(); }
 }  // namespace
 
-float Time::deltaTime() { return static_cast<float>(state().deltaTime); }
 float Time::time() { return static_cast<float>(state().time); }
 double Time::timeAsDouble() { return state().time; }
 float Time::unscaledDeltaTime() { return static_cast<float>(state().unscaledDeltaTime); }

@@ -8,21 +8,9 @@
 
 namespace engine {
 
-Transform* Transform::parent() const {
-    GameObject* p = owner_->parent();
-    return p ? &p->transform() : nullptr;
-}
+Vector3 Transform::WorldPosition() const { return parent_->TransformPoint(localPosition_); }
 
-Vector3 Transform::position() const {
-    const Transform* p = parent();
-    return p ? p->TransformPoint(localPosition_) : localPosition_;
-}
-
-void Transform::SetPosition(Vector3 world) {
-    const Transform* p = parent();
-    localPosition_ = p ? p->InverseTransformPoint(world) : world;
-    Touch();
-}
+void Transform::SetWorldPosition(Vector3 world) { localPosition_ = parent_->InverseTransformPoint(world); }
 
 Quaternion Transform::rotation() const {
     const Transform* p = parent();

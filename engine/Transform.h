@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/Quaternion.h"
+#include "engine/SlabAllocator.h"
 #include "engine/Vector3.h"
 
 namespace engine {
@@ -14,6 +15,7 @@ class GameObject;
 /// Position, rotation and scale of a game object, local to its parent.
 class Transform {
 public:
+    OUTPOST_SLAB_ALLOCATED
     explicit Transform(GameObject& owner) : owner_(&owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -37,8 +39,15 @@ public:
     }
 
     /// World-space values; each walks up the parents.
-    Vector3 position() const;
-    void SetPosition(Vector3 world);
+    Vector3 position() const { return parent_ ? WorldPosition() : localPosition_; }
+    void SetPosition(Vector3 world) {
+        if (parent_) {
+            SetWorldPosition(world);
+        } else {
+            localPosition_ = world;
+        }
+        Touch();
+    }
     Quaternion rotation() const;
     void SetRotation(Quaternion world);
     Vector3 lossyScale() const;
@@ -57,7 +66,7 @@ public:
     void Translate(Vector3 world) { SetPosition(position() + world); }
     void LookAt(Vector3 worldTarget);
 
-    Transform* parent() const;
+    Transform* parent() const { return parent_; }
     /// Re-parents the object (null: to the scene root), keeping its world position, rotation and
     /// (per axis) scale when asked. On an axis the new parent flattens (a zero scale, or one too thin
     /// to divide by) the object keeps its local scale and its position lands on the parent's plane.
@@ -75,6 +84,10 @@ public:
     std::uint64_t hierarchyChangeStamp() const;
 
 private:
+    friend class GameObject;
+
+    Vector3 WorldPosition() const;
+    void SetWorldPosition(Vector3 world);
     void Touch() { changeStamp_ = ++lastStamp_; }
 
     // Each product of rotations is a little off unit length, and turning by a step every frame adds
@@ -84,6 +97,9 @@ private:
         return std::abs(lengthSquared - 1.0f) > 1e-5f ? r.normalized() : r;
     }
 
+    // The parent's transform rather than the object's parent, so a root's world values need no
+    // visit to its object.
+    Transform* parent_ = nullptr;
     GameObject* owner_;
     Vector3 localPosition_;
     Quaternion localRotation_;

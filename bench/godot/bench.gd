@@ -1,15 +1,18 @@
-# The engine-tick scenes of bench/EngineTickBench.cpp, for Godot 3: 10,000 nodes with an empty
-# _process, or moving toward a target; prints nanoseconds per node per frame. With --mode=load,
-# the scene of bench/SceneLoadBench.cpp: loads, instances and adds a saved scene of 10,000 nodes
-# with a script of three exported values; prints milliseconds.
+# The engine-tick scenes of bench/EngineTickBench.cpp, for Godot 3: --nodes=N nodes (10,000 by
+# default) with an empty _process ("empty"), moving toward a target ("follower"), or processing
+# with no script at all ("native": the engine's own dispatch). Prints nanoseconds per node per frame.
+# With --mode=load, the scene of bench/SceneLoadBench.cpp: loads, instances and adds a saved scene
+# of 10,000 nodes with a script of three exported values; prints milliseconds.
 extends SceneTree
 
-const NODES = 10000
 const WARMUP = 60
-const MEASURED = 600
+# About the same node-frames at every size, so a large scene does not run for minutes.
+const NODE_FRAMES = 6000000
 const SCENE = "user://bench_scene_load.tscn"
 
 var mode = "empty"
+var nodes = 10000
+var measured = 600
 var frames = 0
 var started = 0
 
@@ -17,16 +20,26 @@ func _init():
 	for arg in OS.get_cmdline_args():
 		if arg.begins_with("--mode="):
 			mode = arg.substr(7)
+		elif arg.begins_with("--nodes="):
+			nodes = int(arg.substr(8))
 	if mode == "load":
 		save_load_scene()
 		return
+	measured = max(60, NODE_FRAMES / nodes)
 	var target = Spatial.new()
-	target.translation = Vector3(1000, 0, 1000)
+	target.translation = Vector3(100000, 0, 100000)
 	root.add_child(target)
-	var script = load("res://empty.gd") if mode == "empty" else load("res://follower.gd")
-	for i in range(NODES):
+	var script = null
+	if mode == "empty":
+		script = load("res://empty.gd")
+	elif mode == "follower":
+		script = load("res://follower.gd")
+	for i in range(nodes):
 		var node = Spatial.new()
-		node.set_script(script)
+		if script:
+			node.set_script(script)
+		else:
+			node.set_process(true)
 		node.translation = Vector3(i % 100, 0, i / 100)
 		if mode == "follower":
 			node.target = target
@@ -36,7 +49,7 @@ func save_load_scene():
 	var top = Spatial.new()
 	top.name = "Bench"
 	var script = load("res://payload.gd")
-	for i in range(NODES):
+	for i in range(nodes):
 		var node = Spatial.new()
 		node.name = "Node %d" % i
 		node.set_script(script)
@@ -65,8 +78,8 @@ func _idle(_delta):
 	frames += 1
 	if frames == WARMUP:
 		started = OS.get_ticks_usec()
-	elif frames == WARMUP + MEASURED:
+	elif frames == WARMUP + measured:
 		var elapsed = OS.get_ticks_usec() - started
-		print("RESULT %s %.2f" % [mode, elapsed * 1000.0 / MEASURED / NODES])
+		print("RESULT %s %.2f" % [mode, elapsed * 1000.0 / measured / nodes])
 		quit()
 	return false

@@ -8,18 +8,15 @@
 
 #include "app/AssetCheck.h"
 #include "engine/Debug.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
-struct AssetFolder {
-    std::filesystem::path path;
-    AssetFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "outpost-assets-XXXXXX").string();
-        path = mkdtemp(pattern.data());
+struct AssetFolder : outpost::testing::TempFolder {
+    AssetFolder() : TempFolder("outpost-assets") {
         std::filesystem::create_directories(path / "scenes");
         std::filesystem::create_directories(path / "templates");
     }
-    ~AssetFolder() { std::filesystem::remove_all(path); }
     void Write(const std::string& file, const std::string& text) const { std::ofstream(path / file) << text; }
 };
 

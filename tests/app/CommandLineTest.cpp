@@ -11,6 +11,7 @@
 #include "engine/DataDirectory.h"
 #include "tests/support/ProcessRun.h"
 #include "tests/support/Unprivileged.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -18,16 +19,8 @@ namespace fs = std::filesystem;
 using outpost::testing::ProcessResult;
 using ::testing::HasSubstr;
 
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "outpost-cli-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
+struct TempDir : outpost::testing::TempFolder {
+    TempDir() : TempFolder("outpost-cli") {}
 };
 
 ProcessResult Outpost(std::vector<std::string> args) {

@@ -14,16 +14,12 @@
 #include "engine/Debug.h"
 #include "game/state/Epoch.h"
 #include "tests/support/Unprivileged.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
-struct TempDir {
-    std::filesystem::path path;
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "outpost-run-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~TempDir() { std::filesystem::remove_all(path); }
+struct TempDir : outpost::testing::TempFolder {
+    TempDir() : TempFolder("outpost-run") {}
 };
 
 std::string RunOnce(const std::filesystem::path& dataDir, double seconds) {

@@ -28,16 +28,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "tests/support/ProcessRun.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
-struct TempDir {
-    std::filesystem::path path;
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "outpost-shot-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~TempDir() { std::filesystem::remove_all(path); }
+struct TempDir : outpost::testing::TempFolder {
+    TempDir() : TempFolder("outpost-shot") {}
 };
 
 struct Rgb {

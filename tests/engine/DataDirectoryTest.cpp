@@ -10,6 +10,7 @@
 #include <string>
 
 #include "tests/support/Unprivileged.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -20,16 +21,8 @@ using Problem = DataDirectory::Problem;
 
 class DataDirectoryTest : public ::testing::Test {
 protected:
-    DataDirectoryTest() {
-        std::string pattern = (fs::temp_directory_path() / "outpost-data-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        root_ = pattern;
-    }
-    ~DataDirectoryTest() override {
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
-    }
-    fs::path root_;
+    outpost::testing::TempFolder folder_{"outpost-data"};
+    const fs::path& root_ = folder_.path;
 };
 
 TEST_F(DataDirectoryTest, AMissingFolderIsCreatedAndLockedWithTheHoldersProcessId) {

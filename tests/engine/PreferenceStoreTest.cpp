@@ -24,6 +24,7 @@
 #include "engine/ManualClock.h"
 #include "engine/Preferences.h"
 #include "tests/support/Unprivileged.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -32,23 +33,10 @@ namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 
 /// A fresh directory under the system temporary folder, removed with everything in it.
-class TemporaryDirectory {
+class TemporaryDirectory : public outpost::testing::TempFolder {
 public:
-    TemporaryDirectory() {
-        std::string pattern = (fs::temp_directory_path() / "outpost-prefs-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    TemporaryDirectory(const TemporaryDirectory&) = delete;
-    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
-    ~TemporaryDirectory() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
+    TemporaryDirectory() : TempFolder("outpost-prefs") {}
+    const fs::path& path() const { return TempFolder::path; }
 };
 
 /// Collects error lines and keeps them off the console while alive.

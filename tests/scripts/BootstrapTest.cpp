@@ -7,22 +7,15 @@
 #include <string>
 
 #include "tests/support/ProcessRun.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 
-struct FakeBin {
-    fs::path path;
-    FakeBin() {
-        std::string pattern = (fs::temp_directory_path() / "outpost-bin-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~FakeBin() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
+struct FakeBin : outpost::testing::TempFolder {
+    FakeBin() : TempFolder("outpost-bin") {}
     void Link(const char* tool) {
         for (const char* dir : {"/usr/bin", "/bin"}) {
             if (fs::exists(fs::path(dir) / tool)) {

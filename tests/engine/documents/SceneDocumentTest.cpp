@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,6 +15,7 @@
 #include "engine/documents/DocumentLibrary.h"
 #include "engine/documents/DocumentWriter.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -228,8 +228,8 @@ TEST_F(SceneDocuments, AnInstantiatedTemplateWritesBackToATemplateThatMakesTheSa
 // Scene names also come from saved games, template names from documents: neither may reach a
 // file outside its folder.
 TEST_F(SceneDocuments, NamesThatClimbOutOfTheirFolderNameNoDocument) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "outpost-docs-XXXXXX").string();
-    const std::filesystem::path root = mkdtemp(pattern.data());
+    const outpost::testing::TempFolder folder("outpost-docs");
+    const std::filesystem::path& root = folder.path;
     const std::filesystem::path assets = root / "assets";
     std::filesystem::create_directories(assets / "scenes");
     std::filesystem::create_directories(assets / "templates");
@@ -251,7 +251,6 @@ TEST_F(SceneDocuments, NamesThatClimbOutOfTheirFolderNameNoDocument) {
                              "of a template in templates/, got \"../../Outside\""))
         << (world.log().empty() ? "" : world.log().back());
     EXPECT_EQ(Find("Outsider"), nullptr);
-    std::filesystem::remove_all(root);
 }
 
 }  // namespace

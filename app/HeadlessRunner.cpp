@@ -141,9 +141,10 @@ int HeadlessRunner::RunClaimed(const std::filesystem::path& dataDir, std::ostrea
     FrameworkStartup::OnApplicationLoad();
     if (options_.autowork) AutoWorker::Spawn();
     engine.scenes().LoadScene(LevelLoader::kLoaderScene);
-    const std::uint64_t frames = RunFrames(engine);
+    RunFrames(engine);
+    const std::uint64_t frames = engine.time().frameCount;  // the frames that ran, not the ones planned
     const bool failedToLoad = frames >= kLevelLoadFrames && !LevelLoaded();
-    PrintSummary(out, engine.time().frameCount);  // the frames that ran, not the ones planned
+    PrintSummary(out, frames);
     out << "privacy popup: shown " << privacyPopup.timesShown() << ", accepted " << privacyPopup.timesAccepted()
         << '\n';
     PrintConsent(out);
@@ -165,13 +166,12 @@ int HeadlessRunner::RunClaimed(const std::filesystem::path& dataDir, std::ostrea
     return kExitOk;
 }
 
-std::uint64_t HeadlessRunner::RunFrames(engine::Engine& engine) const {
+void HeadlessRunner::RunFrames(engine::Engine& engine) const {
     const auto frames = static_cast<std::uint64_t>(std::llround(options_.seconds / kFrameSeconds));
     for (std::uint64_t i = 0; i < frames; ++i) {
         engine.Tick(kFrameSeconds);
-        if (i + 1 == kLevelLoadFrames && !LevelLoaded()) return i + 1;
+        if (i + 1 == kLevelLoadFrames && !LevelLoaded()) return;  // idling in the loader helps nobody
     }
-    return frames;
 }
 
 bool HeadlessRunner::LevelLoaded() {

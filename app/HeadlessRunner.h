@@ -34,7 +34,8 @@ public:
 
 private:
     int RunClaimed(const std::filesystem::path& dataDir, std::ostream& out, std::ostream& err);
-    std::uint64_t RunFrames(engine::Engine& engine) const;
+    /// Stops early once it is clear that no level loaded.
+    void RunFrames(engine::Engine& engine) const;
     static bool LevelLoaded();
     void PrintSummary(std::ostream& out, std::uint64_t frames) const;
     static void PrintConsent(std::ostream& out);

@@ -1,6 +1,6 @@
 #include "game/presentation/MissionProgressSlider.h"
-#include "engine/documents/ComponentRegistration.h"
 
+#include "engine/documents/ComponentRegistration.h"
 #include "game/missions/MissionController.h"
 
 namespace outpost {
@@ -11,7 +11,6 @@ const auto registration = engine::RegisterComponent<MissionProgressSlider>("outp
                               .Field("label", &MissionProgressSlider::label)
                               .Field("MissionCompletionRateEvent", &MissionProgressSlider::MissionCompletionRateEvent);
 }  // namespace
-
 
 void MissionProgressSlider::Awake() {
     if (!MissionCompletionRateEvent) return;

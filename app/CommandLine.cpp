@@ -72,9 +72,9 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv, std::ostream& 
     cli.add_flag("--autowork", line.options.autowork, "Work every open mission (stands in for the player)");
     std::string stickFile;
     auto stickScript = [&line](std::string& file) {
-        StickScript::Parsed parsed = StickScript::Read(file);
-        line.options.stick = std::move(parsed.script);
-        return parsed.error;
+        std::string error;
+        line.options.stick = StickScript::Read(file, error);
+        return error;
     };
     cli.add_option("--stick", stickFile,
                    "Play the stick from FILE (headless): steps \"seconds horizontal vertical\", one a line or "

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <utility>
 
 #include "engine/Input.h"
 
@@ -43,13 +44,13 @@ std::string ReadStep(std::string_view text, StickScript::Step& step) {
     const auto seconds = Number(words[0]);
     if (!seconds || *seconds <= 0) return "seconds must be a number above 0, not \"" + std::string(words[0]) + "\"";
     step.seconds = *seconds;
-    const char* names[] = {"horizontal", "vertical"};
-    float* axes[] = {&step.horizontal, &step.vertical};
-    for (int i = 0; i < 2; ++i) {
-        const auto axis = Number(words[static_cast<std::size_t>(i) + 1]);
+    const std::pair<const char*, float*> axes[] = {{"horizontal", &step.horizontal}, {"vertical", &step.vertical}};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const std::string_view word = words[i + 1];
+        const auto axis = Number(word);
         if (!axis || *axis < -1 || *axis > 1)
-            return std::string(names[i]) + " must be a number from -1 to 1, not \"" + std::string(words[static_cast<std::size_t>(i) + 1]) + "\"";
-        *axes[i] = static_cast<float>(*axis);
+            return std::string(axes[i].first) + " must be a number from -1 to 1, not \"" + std::string(word) + "\"";
+        *axes[i].second = static_cast<float>(*axis);
     }
     return {};
 }
@@ -58,7 +59,7 @@ std::string_view WithoutComment(std::string_view line) { return line.substr(0, s
 
 }  // namespace
 
-StickScript::Parsed StickScript::Parse(std::string_view text) {
+std::optional<StickScript> StickScript::Parse(std::string_view text, std::string& error) {
     std::vector<Step> steps;
     int lineNumber = 0;
     for (std::size_t lineStart = 0; lineStart <= text.size();) {
@@ -71,27 +72,34 @@ StickScript::Parsed StickScript::Parse(std::string_view text) {
             start = stop + 1;
             if (Words(part).empty()) continue;
             Step step;
-            if (std::string why = ReadStep(part, step); !why.empty())
-                return {std::nullopt, "line " + std::to_string(lineNumber) + ", step " + std::to_string(steps.size() + 1) + ": " + why};
+            if (std::string why = ReadStep(part, step); !why.empty()) {
+                error = "line " + std::to_string(lineNumber) + ", step " + std::to_string(steps.size() + 1) + ": " + why;
+                return std::nullopt;
+            }
             steps.push_back(step);
         }
         lineStart = lineEnd + 1;
     }
-    if (steps.empty()) return {std::nullopt, "no steps; write \"seconds horizontal vertical\" for each"};
-    return {StickScript(std::move(steps)), {}};
+    if (steps.empty()) {
+        error = "no steps; write \"seconds horizontal vertical\" for each";
+        return std::nullopt;
+    }
+    return StickScript(std::move(steps));
 }
 
-StickScript::Parsed StickScript::Read(const std::filesystem::path& file) {
-    std::error_code error;
+std::optional<StickScript> StickScript::Read(const std::filesystem::path& file, std::string& error) {
+    std::error_code ignored;
     std::ifstream in;
     // A folder opens as a stream too; only its reads fail.
-    if (std::filesystem::is_regular_file(file, error)) in.open(file);
-    if (!in.is_open()) return {std::nullopt, "cannot read '" + file.string() + "'"};
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return {std::nullopt, "cannot read '" + file.string() + "'"};
-    Parsed parsed = Parse(text);
-    if (!parsed.script) parsed.error = file.string() + ": " + parsed.error;
-    return parsed;
+    if (std::filesystem::is_regular_file(file, ignored)) in.open(file);
+    const std::string text = in.is_open() ? std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) : "";
+    if (!in.is_open() || in.bad()) {
+        error = "cannot read '" + file.string() + "'";
+        return std::nullopt;
+    }
+    auto script = Parse(text, error);
+    if (!script) error = file.string() + ": " + error;
+    return script;
 }
 
 StickScript::Step StickScript::At(double elapsed) const {

@@ -12,8 +12,6 @@ class InputState;
 
 namespace outpost {
 
-struct ParsedStickScript;
-
 /// A scripted stick for runs without a player: steps of (seconds, horizontal, vertical) held one
 /// after another on game time, then the stick at rest. Space is held exactly while the stick is
 /// deflected, as the touch stick holds it, so letting go inside a mission zone starts its work.
@@ -25,15 +23,14 @@ public:
         float vertical = 0;
         bool operator==(const Step&) const = default;
     };
-    using Parsed = ParsedStickScript;
-
     explicit StickScript(std::vector<Step> steps) : steps_(std::move(steps)) {}
 
     /// Reads steps written "seconds horizontal vertical", one a line or separated by ';'; '#'
-    /// starts a comment. Seconds are above 0, the axes from -1 to 1.
-    static Parsed Parse(std::string_view text);
+    /// starts a comment. Seconds are above 0, the axes from -1 to 1. Without a script, `error`
+    /// says where and why.
+    static std::optional<StickScript> Parse(std::string_view text, std::string& error);
     /// Parses the file's text; a file that cannot be read is an error too.
-    static Parsed Read(const std::filesystem::path& file);
+    static std::optional<StickScript> Read(const std::filesystem::path& file, std::string& error);
 
     /// The stick `elapsed` seconds of game time into the script; at rest once it is over.
     Step At(double elapsed) const;
@@ -43,12 +40,6 @@ public:
 
 private:
     std::vector<Step> steps_;
-};
-
-/// A script, or why a text is none.
-struct ParsedStickScript {
-    std::optional<StickScript> script;
-    std::string error;
 };
 
 }  // namespace outpost

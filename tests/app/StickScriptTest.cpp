@@ -28,9 +28,10 @@ TEST(StickScript, ReadsStepsOneALineOrSeparatedBySemicolonsWithComments) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        const StickScript::Parsed parsed = StickScript::Parse(c.text);
-        ASSERT_TRUE(parsed.script) << parsed.error;
-        EXPECT_EQ(parsed.script->steps(), c.steps);
+        std::string error;
+        const auto script = StickScript::Parse(c.text, error);
+        ASSERT_TRUE(script) << error;
+        EXPECT_EQ(script->steps(), c.steps);
     }
 }
 
@@ -57,9 +58,9 @@ TEST(StickScript, RefusesABadStepSayingWhereAndWhy) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        const StickScript::Parsed parsed = StickScript::Parse(c.text);
-        EXPECT_FALSE(parsed.script);
-        EXPECT_THAT(parsed.error, ::testing::HasSubstr(c.error));
+        std::string error;
+        EXPECT_FALSE(StickScript::Parse(c.text, error));
+        EXPECT_THAT(error, ::testing::HasSubstr(c.error));
     }
 }
 
@@ -106,13 +107,16 @@ TEST(StickScript, ReadsAFileAndNamesItInItsErrors) {
     outpost::testing::TempFolder dir("outpost-stick");
     std::ofstream(dir.path / "good") << "2 0.6 0.4\n1 0 0\n";
     std::ofstream(dir.path / "bad") << "2 0.6 0.4\n1 0\n";
-    const auto good = StickScript::Read(dir.path / "good");
-    ASSERT_TRUE(good.script) << good.error;
-    EXPECT_EQ(good.script->steps(), (Steps{{2, 0.6f, 0.4f}, {1, 0, 0}}));
-    EXPECT_EQ(StickScript::Read(dir.path / "bad").error,
-              (dir.path / "bad").string() + ": line 2, step 2: expected \"seconds horizontal vertical\", got 2 values");
-    EXPECT_EQ(StickScript::Read(dir.path / "none").error, "cannot read '" + (dir.path / "none").string() + "'");
-    EXPECT_FALSE(StickScript::Read(dir.path).script) << "a folder is no script";
+    std::string error;
+    const auto good = StickScript::Read(dir.path / "good", error);
+    ASSERT_TRUE(good) << error;
+    EXPECT_EQ(good->steps(), (Steps{{2, 0.6f, 0.4f}, {1, 0, 0}}));
+    EXPECT_FALSE(StickScript::Read(dir.path / "bad", error));
+    EXPECT_EQ(error, (dir.path / "bad").string() + ": line 2, step 2: expected \"seconds horizontal vertical\", got 2 values");
+    EXPECT_FALSE(StickScript::Read(dir.path / "none", error));
+    EXPECT_EQ(error, "cannot read '" + (dir.path / "none").string() + "'");
+    EXPECT_FALSE(StickScript::Read(dir.path, error)) << "a folder is no script";
+    EXPECT_EQ(error, "cannot read '" + dir.path.string() + "'");
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "app/StickScript.h"
-
 #include "platform/plugins/PrivacyPopupPolicy.h"
 
 namespace engine {

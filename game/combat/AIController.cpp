@@ -51,6 +51,7 @@ engine::Vector3 AIController::PickGoal() const {
     if (!targetWaypoints.empty()) {
         const int i = engine::Random::Range(0, static_cast<int>(targetWaypoints.size()));
         if (const auto& waypoint = targetWaypoints[static_cast<std::size_t>(i)]) return waypoint->transform().position();
+        // A waypoint destroyed since: roam around here this time instead.
     }
     return transform().position() + engine::Random::insideUnitSphere() * walkRadius;
 }

@@ -121,6 +121,11 @@ TEST_F(RoamingWalkers, ChooseANewDestinationEveryWaitPlusRoamTimeWhetherOrNotThe
     }
 }
 
+TEST_F(RoamingWalkers, WithoutAnyWaitOrRoamTimePickOncePerFrameInsteadOfSpinning) {
+    auto& walker = Roamer({0, 0, 0}, {0, 0, 0, 0}, 6);
+    EXPECT_EQ(DestinationChanges(walker, 5), (std::vector<int>{1, 2, 3, 4, 5}));
+}
+
 TEST_F(RoamingWalkers, DrawEachWaitAndRoamTimeFromTheirRanges) {
     auto& walker = Roamer({0, 0, 0}, {0.2f, 0.6f, 1, 2}, 8);
     auto picks = DestinationChanges(walker, 40 * 60);

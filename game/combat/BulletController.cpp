@@ -15,7 +15,7 @@ namespace outpost {
 namespace {
 using B = BulletController;
 const auto registration = engine::RegisterComponent<B>("outpost::BulletController")
-                              .Field("bulletSpeed", &B::bulletSpeed)
+                              .Field("bulletSpeed", &B::bulletSpeed).AtLeast(0)
                               .Field("direction", &B::direction)
                               .Field("bulletDistance", &B::bulletDistance).AtLeast(0)
                               .Field("spread", &B::spread).AtLeast(0)
@@ -45,7 +45,8 @@ engine::Routine BulletController::MoveToTarget() {
         d.z += engine::Random::Range(-spread, spread);
     }
     const engine::Vector3 end = start + d * bulletDistance;
-    // A speed of zero would make the rate infinite: such a flight ends on its first step.
+    // A speed of zero makes the rate infinite: such a flight ends on its first step. (A negative
+    // one, which documents refuse, would never end.)
     const float rate = engine::Vector3::Distance(start, end) / bulletSpeed;
     if (parabolicMovement) {
         // An activation that is not a launch (the pool making its copies) throws nothing and

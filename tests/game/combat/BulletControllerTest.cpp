@@ -39,8 +39,9 @@ TEST_F(Projectiles, StraightFlightLastsUntilTheInterpolationPassesOne) {
     };
     // rate = distance / bulletSpeed: 1 and 2. The flight waits a step, then places the projectile
     // at t and adds rate × 0.02 each step. t reaches exactly 1 after 50 (25) additions and passes
-    // it with the next: the flight ends in step 51 (about 1 s) and step 26 (about 0.5 s).
-    for (Case c : {Case{20, 51}, Case{10, 26}}) {
+    // it with the next: the flight ends in step 51 (about 1 s) and step 26 (about 0.5 s). A speed
+    // of zero gives an infinite rate: the first step ends the flight.
+    for (Case c : {Case{20, 51}, Case{10, 26}, Case{0, 1}}) {
         SCOPED_TRACE(c.bulletSpeed);
         configure = [&](BulletController& b) {
             b.bulletSpeed = c.bulletSpeed;

@@ -3,13 +3,15 @@
 #include <algorithm>
 
 #include "engine/GameObject.h"
+#include "engine/animation/ParticleSystem.h"
 #include "engine/rendering/Camera.h"
 #include "engine/rendering/MeshRenderer.h"
 
 namespace render {
 
 const MeshDrawList& MeshBatcher::Prepare(const std::vector<engine::MeshRenderer*>& renderers,
-                                         const engine::Camera& camera) {
+                                         const engine::Camera& camera,
+                                         const std::vector<engine::ParticleSystem*>& particles) {
     opaque_.clear();
     transparent_.clear();
     models_.resize(renderers.size());
@@ -34,8 +36,27 @@ const MeshDrawList& MeshBatcher::Prepare(const std::vector<engine::MeshRenderer*
     std::stable_sort(transparent_.begin(), transparent_.end(),
                      [](const Item& a, const Item& b) { return a.depth > b.depth; });
     Emit(opaque_, false);
+    EmitParticles(particles);
     Emit(transparent_, true);
     return list_;
+}
+
+void MeshBatcher::EmitParticles(const std::vector<engine::ParticleSystem*>& systems) {
+    const engine::Mesh& ball = engine::Mesh::Builtin(engine::PrimitiveType::Sphere);
+    const auto first = static_cast<std::uint32_t>(list_.instances.size());
+    MeshInstance instance;
+    instance.uvTransform = {1, 1, 0, 0};
+    for (const engine::ParticleSystem* system : systems) {
+        for (const auto& p : system->particles()) {
+            instance.model = engine::Matrix4x4::TRS(p.position, engine::Quaternion::identity(),
+                                                    engine::Vector3::one() * p.size)
+                                 .m;
+            instance.color = {p.color.r, p.color.g, p.color.b, p.color.a};
+            list_.instances.push_back(instance);
+        }
+    }
+    const auto count = static_cast<std::uint32_t>(list_.instances.size()) - first;
+    if (count > 0) list_.batches.push_back({&ball, nullptr, first, count, false});
 }
 
 void MeshBatcher::Emit(const std::vector<Item>& items, bool transparent) {

@@ -11,6 +11,7 @@ class Camera;
 class Material;
 class Mesh;
 class MeshRenderer;
+class ParticleSystem;
 }  // namespace engine
 
 namespace render {
@@ -39,10 +40,12 @@ struct MeshDrawList {
     std::vector<MeshBatch> batches;
 };
 
-/// Turns the enabled mesh renderers into instanced batches. Keeps its buffers between frames.
+/// Turns the enabled mesh renderers into instanced batches, and the live particles into one more
+/// opaque batch of balls, each of its particle's colour and size. Keeps its buffers between frames.
 class MeshBatcher {
 public:
-    const MeshDrawList& Prepare(const std::vector<engine::MeshRenderer*>& renderers, const engine::Camera& camera);
+    const MeshDrawList& Prepare(const std::vector<engine::MeshRenderer*>& renderers, const engine::Camera& camera,
+                                const std::vector<engine::ParticleSystem*>& particles = {});
 
 private:
     struct Item {
@@ -51,6 +54,7 @@ private:
         float depth;
         std::uint32_t renderer;
     };
+    void EmitParticles(const std::vector<engine::ParticleSystem*>& systems);
     void Emit(const std::vector<Item>& items, bool transparent);
 
     std::vector<Item> opaque_;

@@ -62,7 +62,7 @@ FrameStats Renderer::Render(int width, int height) {
     uiPass_.Upload(ui);
     if (camera) {
         const engine::Matrix4x4 viewProjection = camera->projectionMatrix() * camera->worldToCameraMatrix();
-        const MeshDrawList& meshes = meshBatcher_.Prepare(lists.meshRenderers, *camera);
+        const MeshDrawList& meshes = meshBatcher_.Prepare(lists.meshRenderers, *camera, lists.particleSystems);
         stats.meshInstances = meshes.instances.size();
         stats.drawCalls += meshPass_.Draw(meshes, viewProjection, Lighting(), textures_);
         stats.drawCalls += uiPass_.Draw(ui, true, viewProjection, textures_);

@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/documents/ComponentRegistration.h"
+#include "engine/rendering/RenderLists.h"
 
 namespace engine {
 namespace {
@@ -39,11 +40,13 @@ constexpr float kGravity = 9.81f;
 }  // namespace
 
 void ParticleSystem::OnEnable() {
+    RenderLists::Of(*Engine::Current()).particleSystems.push_back(this);
     if (playOnAwake) Play();
 }
 
 void ParticleSystem::OnDisable() {
     Stop(true);
+    std::erase(RenderLists::Of(*Engine::Current()).particleSystems, this);
 }
 
 void ParticleSystem::Play() {

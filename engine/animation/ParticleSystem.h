@@ -14,7 +14,8 @@ namespace engine {
 /// space. It simulates in LateUpdate, after every Update of the frame, so what `particles()`
 /// holds afterwards is what a renderer draws. Each system draws from its own generator, seeded
 /// at Play from `randomSeed`, or from the engine's random source when `useAutoRandomSeed` is set,
-/// so a seed replays the same particles.
+/// so a seed replays the same particles. Renderers draw each live particle as a small ball of its
+/// colour and size.
 class ParticleSystem : public Component {
 public:
     struct Particle {

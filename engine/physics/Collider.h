@@ -14,7 +14,7 @@ struct ColliderState;
 /// object active. A solid collider blocks and reports `OnCollisionEnter`; a trigger only reports
 /// `OnTriggerEnter`/`OnTriggerExit`, on the components of both objects. A collider without a
 /// rigidbody or character controller meets only colliders that have one, and a solid one only
-/// dynamic bodies. Leaving the world (switched off, deactivated, destroyed) ends its overlaps at
+/// dynamic bodies and triggers carried by a body. Leaving the world (switched off, deactivated, destroyed) ends its overlaps at
 /// once, with their exits.
 class Collider : public Component {
 public:

@@ -11,6 +11,7 @@ class Camera;
 class Canvas;
 class Light;
 class MeshRenderer;
+class ParticleSystem;
 class RenderSettings;
 
 /// What a frame may draw: the enabled cameras, renderers, lights and canvases of the loaded
@@ -28,6 +29,8 @@ public:
     std::vector<Canvas*> canvases;
     /// Unordered: removal swaps the last one in, so destroying many stays linear.
     std::vector<MeshRenderer*> meshRenderers;
+    /// Enabled particle systems, in the order they were enabled.
+    std::vector<ParticleSystem*> particleSystems;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/animation/ParticleSystem.h"
 #include "engine/rendering/Camera.h"
 #include "engine/rendering/Material.h"
 #include "engine/rendering/MeshRenderer.h"
@@ -39,7 +40,8 @@ protected:
         return renderer;
     }
     const render::MeshDrawList& Prepare() {
-        return batcher.Prepare(engine::RenderLists::Of(world.engine()).meshRenderers, *camera);
+        const auto& lists = engine::RenderLists::Of(world.engine());
+        return batcher.Prepare(lists.meshRenderers, *camera, lists.particleSystems);
     }
 
     outpost::testing::TestWorld world;
@@ -108,6 +110,42 @@ TEST_F(MeshBatcherTest, HiddenRenderersAreLeftOutAndAnOwnMaterialDrawsApart) {
     b.SetEnabled(true);
     EXPECT_EQ(Prepare().instances.size(), 2u);
     (void)a;
+}
+
+TEST_F(MeshBatcherTest, LiveParticlesDrawAsBallsOfTheirColourAndSizeBetweenOpaqueAndTransparent) {
+    Add(PrimitiveType::Cube, stone, {});
+    Add(PrimitiveType::Quad, glass, {0, 0, 3});
+    auto emitter = [](const char* name, float size, engine::Color color) -> engine::ParticleSystem& {
+        auto& system = engine::GameObject::Create(name).AddComponent<engine::ParticleSystem>();
+        system.emissionRate = 60;
+        system.startSize = size;
+        system.startColor = color;
+        return system;
+    };
+    auto& sparks = emitter("Sparks", 0.2f, engine::Color::red());
+    auto& smoke = emitter("Smoke", 0.5f, engine::Color::gray());
+    auto& off = emitter("Off", 1, engine::Color::blue());
+    world.StepFrames(10);
+    ASSERT_GT(sparks.particleCount(), 0);
+    ASSERT_GT(off.particleCount(), 0);
+    off.gameObject().SetActive(false);
+
+    const auto& list = Prepare();
+    ASSERT_EQ(list.batches.size(), 3u);
+    const auto& balls = list.batches[1];
+    EXPECT_EQ(balls.mesh, &engine::Mesh::Builtin(PrimitiveType::Sphere));
+    EXPECT_FALSE(balls.transparent);
+    EXPECT_TRUE(list.batches[2].transparent);
+    ASSERT_EQ(balls.count, static_cast<std::uint32_t>(sparks.particleCount() + smoke.particleCount()));
+    std::uint32_t i = balls.first;
+    for (const auto* system : {&sparks, &smoke}) {
+        for (const auto& p : system->particles()) {
+            const auto& instance = list.instances[i++];
+            EXPECT_EQ(instance.color, (std::array<float, 4>{p.color.r, p.color.g, p.color.b, p.color.a}));
+            EXPECT_FLOAT_EQ(instance.model[0], p.size);
+            EXPECT_EQ((Vector3{instance.model[12], instance.model[13], instance.model[14]}), p.position);
+        }
+    }
 }
 
 }  // namespace

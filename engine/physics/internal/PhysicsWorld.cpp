@@ -26,10 +26,12 @@ using bullet::ToBt;
 
 namespace {
 // Filter groups. Colliders without a rigidbody never meet each other, and solid ones meet only
-// dynamic bodies: a mover against the ground is the mover's own business (its sweeps).
+// dynamic bodies and moving triggers: a mover against the ground is the mover's own business
+// (its sweeps), but a trigger carried by a body (a projectile) reports the walls it enters.
 constexpr int kDynamic = 1;
 constexpr int kStaticSolid = 2;
-constexpr int kMoving = 4;  // kinematic bodies, riders, character movers
+constexpr int kMoving = 4;  // kinematic bodies, solid riders, character movers
+constexpr int kMovingTrigger = 8;  // triggers riding a body
 constexpr int kStaticTrigger = 16;
 constexpr int kAll = -1;
 
@@ -49,7 +51,7 @@ void GroupOf(ColliderState::Role role, bool trigger, bool kinematic, int& group,
     switch (role) {
         case ColliderState::Role::Static:
             group = trigger ? kStaticTrigger : kStaticSolid;
-            mask = trigger ? (kDynamic | kMoving) : kDynamic;
+            mask = trigger ? (kDynamic | kMoving | kMovingTrigger) : (kDynamic | kMovingTrigger);
             return;
         case ColliderState::Role::Body:
             if (!kinematic) {
@@ -60,8 +62,8 @@ void GroupOf(ColliderState::Role role, bool trigger, bool kinematic, int& group,
             [[fallthrough]];
         case ColliderState::Role::Rider:
         case ColliderState::Role::Character:
-            group = kMoving;
-            mask = kDynamic | kMoving | kStaticTrigger;
+            group = trigger ? kMovingTrigger : kMoving;
+            mask = kDynamic | kMoving | kMovingTrigger | kStaticTrigger | (trigger ? kStaticSolid : 0);
             return;
     }
 }

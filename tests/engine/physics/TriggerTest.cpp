@@ -8,6 +8,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "tests/engine/physics/PhysicsScene.h"
 
 namespace {
@@ -179,6 +180,46 @@ TEST_F(Triggers, SolidContactsReportCollisionEnterOncePerTouch) {
     ball.SetVelocity({0, 6, 0});
     Step(150);
     EXPECT_EQ(ballLog.collisions, (Strings{"Ground", "Ground"}));
+}
+
+TEST_F(Triggers, TriggerCarriedByABodyEntersAndLeavesStaticSolidsButASolidMoverDoesNot) {
+    struct Case {
+        const char* name;
+        bool trigger;
+        bool kinematic;
+        bool meets;
+    };
+    const Case cases[] = {
+        {"trigger on a kinematic body", true, true, true},
+        {"trigger on a body without gravity", true, false, true},
+        {"solid kinematic body", false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& wall = Box("Wall", {0, 0, 20}, {4, 4, 1});
+        auto& wallLog = wall.AddComponent<ContactLog>();
+        auto& shot = GameObject::Create("Shot");
+        shot.transform().SetPosition({0, 0, 15});
+        auto& sphere = shot.AddComponent<engine::SphereCollider>();
+        sphere.SetRadius(0.1f);
+        sphere.SetIsTrigger(c.trigger);
+        auto& body = shot.AddComponent<engine::Rigidbody>();
+        body.SetIsKinematic(c.kinematic);
+        body.SetUseGravity(false);
+        auto& shotLog = shot.AddComponent<ContactLog>();
+        for (float z : {19.0f, 20.0f, 25.0f}) {  // in front of the wall, inside it, through it
+            shot.transform().SetPosition({0, 0, z});
+            Step();
+        }
+        EXPECT_EQ(shotLog.enters, c.meets ? Strings{"Wall"} : Strings{});
+        EXPECT_EQ(shotLog.exits, c.meets ? Strings{"Wall"} : Strings{});
+        EXPECT_EQ(wallLog.enters, c.meets ? Strings{"Shot"} : Strings{});
+        EXPECT_TRUE(shotLog.collisions.empty());
+        EXPECT_NEAR(shot.transform().position().z, 25, 1e-4);  // nothing pushed it
+        engine::Destroy(wall);
+        engine::Destroy(shot);
+        Step();
+    }
 }
 
 }  // namespace

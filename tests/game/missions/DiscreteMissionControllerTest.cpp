@@ -4,7 +4,10 @@
 #include <vector>
 
 #include "engine/Time.h"
+#include "game/combat/EnemyAIController.h"
+#include "game/combat/VehicleAIController.h"
 #include "game/missions/DiscreteMissionController.h"
+#include "game/presentation/MissionProgressSlider.h"
 #include "tests/support/MissionFixture.h"
 
 namespace {
@@ -123,6 +126,66 @@ TEST_F(Discrete, AReplayCountsTheHitsAgainFromNothing) {
     Hit(4);
     world.StepFrame();
     EXPECT_EQ(f.completedIds.size(), 2u);
+}
+
+/// A discrete mission guarded by a soldier and a vehicle, each with a firing effect and a bar.
+struct GuardedDiscrete : ::testing::Test {
+    TestWorld world;
+    outpost::testing::GameScene game{world};
+    DiscreteMissionController* mission = nullptr;
+    outpost::EnemyAIController* soldier = nullptr;
+    outpost::VehicleAIController* vehicle = nullptr;
+
+    void Make(bool guardPost) {
+        world.Build([&] {
+            auto& object = engine::GameObject::Create("Mission");
+            mission = &object.AddComponent<DiscreteMissionController>();
+            outpost::testing::WireChannels(*mission);
+            mission->missionID = 1;
+            if (guardPost) mission->enemyTarget = &engine::GameObject::Create("Post");
+            soldier = &Guard<outpost::EnemyAIController>(object);
+            vehicle = &Guard<outpost::VehicleAIController>(object);
+            mission->killableEnemies = {soldier, vehicle};
+        });
+        world.StepFrame();
+        game.Channel<outpost::IntEvent>("EnableMissionEvent").Raise(1);
+    }
+    template <class E>
+    E& Guard(engine::GameObject& parent) {
+        auto& root = engine::GameObject::Create("Guard", &parent);
+        auto& enemy = root.AddComponent<E>();
+        enemy.objectToEnable = &engine::GameObject::Create("Flash", &root);
+        engine::GameObject::Create("Bar", &root).AddComponent<outpost::MissionProgressSlider>();
+        return enemy;
+    }
+    static bool Firing(const outpost::IKillable& enemy) {
+        return enemy.gameObject().transform().Find("Flash")->gameObject().activeSelf();
+    }
+    static outpost::MissionController* BarMission(const outpost::IKillable& enemy) {
+        return enemy.gameObject().GetComponentInChildren<outpost::MissionProgressSlider>()->mission.get();
+    }
+};
+
+TEST_F(GuardedDiscrete, EntrySetsTheSoldiersOnThePlayerAndTheBarsOnTheMission) {
+    Make(false);
+    EXPECT_FALSE(Firing(*soldier));
+    EXPECT_EQ(BarMission(*soldier), mission);  // from creation on
+    mission->MissionEntered();
+    EXPECT_EQ(soldier->Target.get(), game.player);
+    EXPECT_EQ(vehicle->Target.get(), game.player);
+    EXPECT_TRUE(Firing(*soldier));
+    EXPECT_FALSE(Firing(*vehicle));  // only soldiers are told to attack here
+    EXPECT_EQ(BarMission(*vehicle), mission);
+}
+
+TEST_F(GuardedDiscrete, EnemiesWithAPostOfTheirOwnKeepIt) {
+    Make(true);
+    const engine::GameObject* post = mission->enemyTarget.get();
+    EXPECT_EQ(soldier->Target.get(), post);
+    EXPECT_TRUE(Firing(*soldier));  // a soldier with a target attacks from its first frame
+    mission->MissionEntered();
+    EXPECT_EQ(soldier->Target.get(), post);
+    EXPECT_EQ(vehicle->Target.get(), post);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "game/combat/VehicleAIController.h"
 #include "game/missions/MissionRewindController.h"
 #include "game/missions/ObjectMoverMissionController.h"
+#include "game/presentation/MissionProgressSlider.h"
 #include "tests/game/squad/SquadFixture.h"
 #include "tests/support/WireChannels.h"
 
@@ -16,7 +17,8 @@ namespace outpost::testing {
 
 /// The commander's squad (hero first) against a fight mission with id 1 whose group is one
 /// soldier (health 50, damage 20 a second) and one vehicle (health 30, damage 10 a second),
-/// both on the squad's health channel; records every hit, exit and respawn request.
+/// both on the squad's health channel, the soldier with a progress bar; records every hit, exit
+/// and respawn request.
 struct FightFixture : SquadFixture {
     ObjectMoverMissionController* mission = nullptr;
     EnemyAIController* soldier = nullptr;
@@ -24,6 +26,8 @@ struct FightFixture : SquadFixture {
     engine::GameObject* soldierFlash = nullptr;
     engine::GameObject* vehicleFlash = nullptr;
     engine::GameObject* missionTarget = nullptr;
+    engine::GameObject* post = nullptr;
+    MissionProgressSlider* soldierBar = nullptr;
     int rewinds = 0;
     int completed = 0;
     std::vector<std::pair<engine::GameObject*, int>> hits;
@@ -31,7 +35,8 @@ struct FightFixture : SquadFixture {
     std::vector<bool> respawns;
     std::vector<engine::Subscription> subscriptions;
 
-    FightFixture() {
+    /// With `guardPost`, the enemies aim at a post of their own instead of at the player.
+    explicit FightFixture(bool guardPost = false) {
         world.Build([&] {
             auto& object = engine::GameObject::Create("Fight");
             mission = &object.AddComponent<ObjectMoverMissionController>();
@@ -46,6 +51,11 @@ struct FightFixture : SquadFixture {
             soldier = &Enemy<EnemyAIController>(object, {4, 0, 8}, 50, 20, soldierFlash);
             vehicle = &Enemy<VehicleAIController>(object, {-4, 0, 8}, 30, 10, vehicleFlash);
             mission->killableEnemies = {soldier, vehicle};
+            soldierBar = &engine::GameObject::Create("Bar", &soldier->gameObject()).AddComponent<MissionProgressSlider>();
+            if (guardPost) {
+                post = &engine::GameObject::Create("Post");
+                mission->enemyTarget = post;
+            }
         });
         subscriptions.push_back(health.Subscribe([this](engine::Handle<engine::GameObject> who, int amount) {
             hits.emplace_back(who.get(), amount);

@@ -34,6 +34,25 @@ TEST_F(Fight, EnteringSetsTheEnemiesOnThePlayerOnceAndAnnouncesTheTarget) {
     EXPECT_EQ(&Member(0), mission->playerAIs()[0].get());
 }
 
+TEST_F(Fight, EnemyBarsFollowTheMission) { EXPECT_EQ(soldierBar->mission.get(), mission); }
+
+struct GuardedFight : FightFixture {
+    GuardedFight() : FightFixture(true) {}
+};
+
+TEST_F(GuardedFight, EnemiesWithAPostOfTheirOwnKeepItWhenThePlayerEnters) {
+    EXPECT_EQ(soldier->Target.get(), post);
+    EXPECT_EQ(vehicle->Target.get(), post);
+    Enter();
+    EXPECT_EQ(soldier->Target.get(), post);
+    EXPECT_EQ(vehicle->Target.get(), post);
+    // The fight itself is the same: the enemies hit the squad.
+    StartWork();
+    StopWork();
+    world.StepSeconds(0.5);
+    EXPECT_GT(HitsOn(Member(0).gameObject()), 0);
+}
+
 TEST_F(Fight, AClosedMissionCannotBeEntered) {
     mission->DisableMision();
     Enter();

@@ -105,6 +105,7 @@ void DeveloperOverlay::DrawCounts(engine::Engine& engine) {
 }
 
 void DeveloperOverlay::DrawTree(engine::GameObject& object) {
+    if (object.hideInHierarchy()) return;
     const ImGuiTreeNodeFlags flags = object.children().empty() && object.components().empty() ? ImGuiTreeNodeFlags_Leaf : 0;
     if (!object.activeInHierarchy()) ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(150, 150, 150, 255));
     const bool open = ImGui::TreeNodeEx(&object, flags, "%s", object.name().c_str());

@@ -56,6 +56,10 @@ public:
     GameObject* parent() const { return transform_->parent_ ? &transform_->parent_->gameObject() : nullptr; }
     const std::vector<std::unique_ptr<GameObject>>& children() const;
     bool destroyRequested() const { return destroyRequested_; }
+    /// A hidden object is left out of the views that list the scene's objects (the developer
+    /// overlay's tree); it is still part of the scene in every other way.
+    bool hideInHierarchy() const { return hideInHierarchy_; }
+    void SetHideInHierarchy(bool hide) { hideInHierarchy_ = hide; }
 
     template <class T, class... Args>
     T& AddComponent(Args&&... args);
@@ -96,10 +100,12 @@ private:
     std::string name_;
     const std::string* tag_;
     std::uint32_t rootSlot_ = 0;  // index among the scene's roots while it is one
-    bool activeSelf_ = true;
-    bool activeInHierarchy_ = true;
-    bool destroyRequested_ = false;
-    bool dying_ = false;  // inside a destruction that is running its hooks
+    // Bit fields, so a new flag needs no new word.
+    bool activeSelf_ : 1 = true;
+    bool activeInHierarchy_ : 1 = true;
+    bool destroyRequested_ : 1 = false;
+    bool dying_ : 1 = false;  // inside a destruction that is running its hooks
+    bool hideInHierarchy_ : 1 = false;
     // In a slab of transforms: walks over positions read them packed, not spread over objects.
     std::unique_ptr<Transform> transform_;
     Scene* scene_;

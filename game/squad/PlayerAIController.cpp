@@ -10,6 +10,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/documents/ComponentRegistration.h"
 #include "engine/navigation/PathfindingAgent.h"
+#include "game/combat/HealthSliderController.h"
 #include "game/squad/CharacterAimMissionController.h"
 #include "game/squad/VehicleAimMissionController.h"
 #include "game/state/SaveData.h"
@@ -62,6 +63,7 @@ void PlayerAIController::Awake() {
         StartRoutine("StartAttacking", StartAttacking());
     }
     CurrentHealth = maxHealth;
+    ResetHealthBar();
 }
 
 void PlayerAIController::OnDestroy() {
@@ -97,6 +99,7 @@ void PlayerAIController::UpdatePlayerRank() {
     maxHealth = static_cast<int>(std::ceil(healthFactor * static_cast<float>(templateMaxHealth_)));
     damagePerSecond = static_cast<int>(std::ceil(damageFactor * static_cast<float>(templateDamagePerSecond_)));
     CurrentHealth = maxHealth;
+    ResetHealthBar();
 }
 
 void PlayerAIController::CharacterKilledEventCallback(engine::Handle<engine::GameObject> item) {
@@ -190,6 +193,11 @@ void PlayerAIController::LeaveParty(bool shouldDissapear) {
     if (auto* aim = GetComponent<CharacterAimMissionController>()) aim->SetEnabled(false);
     if (FollowerRemovedEvent) FollowerRemovedEvent->Raise(&gameObject());
     if (shouldDissapear) gameObject().SetActive(false);
+}
+
+void PlayerAIController::ResetHealthBar() {
+    if (!healthUI) return;
+    if (auto* bar = healthUI->GetComponentInChildren<HealthSliderController>(true)) bar->Initialize(maxHealth, gameObject());
 }
 
 void PlayerAIController::SetAnimatorFlag(const std::string& name, bool value) const {

@@ -73,6 +73,8 @@ protected:
     void SetAnimatorFlag(const std::string& name, bool value) const;
     void SetMissionAimEnabled(bool enabled) const;
     void SetShooterActive(bool active) const;
+    /// Shows this troop at full health out of `maxHealth` on the bar inside `healthUI`.
+    void ResetHealthBar();
 
     std::vector<engine::Subscription> subscriptions_;
     engine::Subscription searchPathHandler_;

@@ -5,6 +5,7 @@
 
 #include "engine/Input.h"
 #include "engine/animation/Animator.h"
+#include "game/combat/HealthSliderController.h"
 #include "game/missions/MissionController.h"
 #include "game/squad/FollowerSwapController.h"
 #include "tests/game/squad/SquadFixture.h"
@@ -46,6 +47,22 @@ TEST_F(Troops, HealthChangesStopAtZeroAndTheMaximumAndOnePointPastZeroKills) {
         EXPECT_EQ(troop.IsDead, c.dead);
         EXPECT_EQ(deaths.size(), c.dead ? 1u : 0u);
     }
+}
+
+TEST_F(Troops, TheHealthBarShowsTheTroopFromCreationAndEachRankUpdate) {
+    game.data->playerDamageModifierPerRank.data = {{0.25f, 0.25f, 10, "A"}, {0.25f, 0.25f, 30, "B"}};
+    game.data->playerRank = 1;
+    auto& troop = Troop();
+    auto* bar = troop.healthUI->GetComponent<outpost::HealthSliderController>();
+    EXPECT_EQ(bar->Owner(), &troop.gameObject());
+    EXPECT_EQ(bar->MaxValue(), 100);
+    health.Raise(&troop.gameObject(), 40);
+    EXPECT_FLOAT_EQ(bar->slider->fillAmount, 0.6f);
+    troop.UpdatePlayerRank();
+    EXPECT_EQ(bar->MaxValue(), 150);
+    EXPECT_FLOAT_EQ(bar->slider->fillAmount, 1.0f);
+    health.Raise(&troop.gameObject(), 30);
+    EXPECT_FLOAT_EQ(bar->slider->fillAmount, 0.8f);
 }
 
 TEST_F(Troops, HealthEventsForOthersAreIgnored) {

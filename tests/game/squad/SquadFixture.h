@@ -11,6 +11,8 @@
 #include "engine/animation/Animator.h"
 #include "engine/navigation/PathfindingAgent.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/ui/Image.h"
+#include "game/combat/HealthSliderController.h"
 #include "game/combat/IKillable.h"
 #include "game/squad/CharacterTargetMover.h"
 #include "game/squad/HeroAIController.h"
@@ -23,7 +25,7 @@ namespace outpost::testing {
 
 /// A commander at (0, 2, 0) with a capsule mover and a hero template, the squad and health
 /// channels, and troop templates (health 100, damage 10) with an agent, an animator, a firing
-/// effect, a live body, a ragdoll and a health bar holder.
+/// effect, a live body, a ragdoll and a reversed health bar.
 struct SquadFixture : ::testing::Test {
     TestWorld world;
     GameScene game{world};
@@ -78,6 +80,10 @@ private:
         auto& ragdoll = engine::GameObject::Create("Ragdoll", &root);
         ragdoll.SetActive(false);
         auto& bar = engine::GameObject::Create("HealthUI", &root);
+        auto& slider = bar.AddComponent<HealthSliderController>();
+        slider.slider = &bar.AddComponent<engine::Image>();
+        slider.reversed = true;
+        slider.CharacterHealthDecreasedEvent = &health;
         auto& shooter = engine::GameObject::Create("MuzzleFlash", &root);
         auto& controller = root.AddComponent<C>();
         controller.unitType = type;

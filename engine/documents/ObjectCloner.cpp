@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/documents/ComponentRegistry.h"
+#include "engine/documents/DocumentError.h"
 #include "engine/documents/TypeDescription.h"
 
 namespace engine {
@@ -53,9 +54,19 @@ void ObjectCloner::Copy(const GameObject& from, GameObject& to) {
         if (!type || !type->isComponent()) continue;
         const DocumentJson fields = type->WriteFields(component.get(), *this);
         Component& made = to.AddComponent(*type);
-        type->ReadFields(&made, fields, *this);
+        for (auto field = fields.begin(); field != fields.end(); ++field) CopyField(*type, made, field.key(), field.value());
     }
     CopyChildren(from, to);
+}
+
+void ObjectCloner::CopyField(const TypeDescription& type, Component& to, const std::string& name, const DocumentJson& value) {
+    // Game code may have set a value no document could hold (past a field's range). The readers
+    // store a value before checking its limits, so the copy still carries it; the refusal meant
+    // for authors must not stop the copy.
+    try {
+        type.ReadFields(&to, DocumentJson{{name, value}}, *this);
+    } catch (const DocumentError&) {
+    }
 }
 
 void ObjectCloner::CopyChildren(const GameObject& from, GameObject& to) {

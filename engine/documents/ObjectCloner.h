@@ -15,13 +15,15 @@
 
 namespace engine {
 
+class Component;
 class GameObject;
+class TypeDescription;
 
 /// Copies a live object and its children the way a document would describe them: name, tag,
 /// layer, active flags, local transforms and the scene-set fields of every registered component.
 /// A reference to an object inside the copied tree goes to its copy; one outside stays where it
 /// was. Components made by code without a registration, and what components hold besides their
-/// scene-set fields, are not copied.
+/// scene-set fields, are not copied; a value past what a document may hold is copied all the same.
 class ObjectCloner final : public ReadContext, public WriteContext {
 public:
     /// The copy of `original`, at world `position` and `rotation` under `parent` (a root of the
@@ -40,6 +42,7 @@ private:
     explicit ObjectCloner(const GameObject& original);
     void Copy(const GameObject& from, GameObject& to);
     void CopyChildren(const GameObject& from, GameObject& to);
+    void CopyField(const TypeDescription& type, Component& to, const std::string& name, const DocumentJson& value);
     void ResolveReferences();
 
     struct Reference {

@@ -45,6 +45,9 @@ void EnemyAIController::Awake() {
     ResetHealthBar();
     startingTransform = &transform();
     CurrentHealth = maxHealth;
+    // Until a target turns it, the figure faces the way it was placed: a corpse of an enemy that
+    // never attacked lies that way too, not along the world's axes.
+    endRotation = characterModel ? characterModel->transform().rotation() : transform().rotation();
 }
 
 void EnemyAIController::InitialAttackState() {

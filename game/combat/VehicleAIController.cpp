@@ -39,6 +39,7 @@ void VehicleAIController::Awake() {
     }
     startingTransform = &transform();
     CurrentHealth = maxHealth;
+    endRotation = characterModel ? characterModel->transform().rotation() : transform().rotation();
 }
 
 void VehicleAIController::InitialAttackState() {

@@ -34,7 +34,7 @@ public:
 };
 
 const auto registration = engine::RegisterComponent<CloneProbe>("test::CloneProbe")
-                              .Field("value", &CloneProbe::value)
+                              .Field("value", &CloneProbe::value).Range(0, 100)
                               .Field("other", &CloneProbe::other)
                               .Field("partner", &CloneProbe::partner)
                               .Field("spawn", &CloneProbe::spawn)
@@ -120,6 +120,16 @@ TEST_F(Cloning, GoesUnderTheGivenParentAndLeavesTheOriginalAlone) {
     EXPECT_EQ(part->parent(), original);
     EXPECT_EQ(original->children().size(), 1u);
     EXPECT_EQ(part->GetComponent<CloneProbe>()->other.get(), outside);
+}
+
+TEST_F(Cloning, AValuePastWhatADocumentMayHoldIsCopiedAllTheSame) {
+    auto* probe = part->GetComponent<CloneProbe>();
+    probe->value = 500;  // past the field's range: set by code, never by a document
+    GameObject& copy = ObjectCloner::Clone(*part, {}, Quaternion::identity());
+    auto* copied = copy.GetComponent<CloneProbe>();
+    EXPECT_EQ(copied->value, 500);
+    EXPECT_EQ(copied->other.get(), outside);
+    EXPECT_EQ(copy.children().size(), 1u);
 }
 
 TEST_F(Cloning, AReferenceToAnObjectDestroyedSinceIsLeftEmpty) {

@@ -147,6 +147,16 @@ TEST_F(Enemies, DeathHidesTheFigureAndBarAndLeavesACorpseAtTheBodysPlaceFacingTh
     EXPECT_NE(corpse.GetComponent<engine::Rigidbody>(), nullptr);
 }
 
+TEST_F(Enemies, AnEnemyKilledBeforeItEverAttackedLiesTheWayItWasPlaced) {
+    auto& enemy = Enemy();  // turned 90°: facing +x
+    enemy.KillEnemy();
+    EXPECT_TRUE(enemy.IsDead);  // so a sweep that kills the living skips it next time
+    GameObject& corpse = *Corpses(enemy).at(0);
+    EXPECT_LT((corpse.transform().forward() - Vector3(1, 0, 0)).magnitude(), 1e-5f);
+    enemy.KillEnemy();
+    EXPECT_EQ(Corpses(enemy).size(), 1u);
+}
+
 TEST_F(Enemies, TheCorpseIsPushedAwayFromTheHeadAtTheNextPhysicsStep) {
     auto& enemy = Enemy();
     world.StepFrame();

@@ -70,6 +70,17 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv, std::ostream& 
     cli.add_option("--seed", line.options.seed, "Seed of the random source (0 to 4294967295): a seed replays the same game")
         ->capture_default_str();
     cli.add_flag("--autowork", line.options.autowork, "Work every open mission (stands in for the player)");
+    std::string stickFile;
+    auto stickScript = [&line](std::string& file) {
+        std::string error;
+        line.options.stick = StickScript::Read(file, error);
+        return error;
+    };
+    cli.add_option("--stick", stickFile,
+                   "Play the stick from FILE (headless): steps \"seconds horizontal vertical\", one a line or "
+                   "separated by ';', axes from -1 to 1; letting go works the mission the commander stands in")
+        ->needs("--headless")
+        ->check(CLI::Validator(stickScript, "FILE"));
     cli.add_flag("--verbose", line.verbose, "Print the engine log");
     std::string privacyPopup = line.options.privacyPopup.ToString();
     auto popupPolicy = [](std::string& text) {

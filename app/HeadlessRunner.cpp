@@ -99,6 +99,8 @@ void PrintMissions(std::ostream& out, const SaveData& data) {
 void PrintSquad(std::ostream& out) {
     const auto* commander = engine::FindObjectOfType<CharacterTargetMover>();
     if (!commander) return;
+    const engine::Vector3 at = commander->transform().position();
+    out << "commander at x " << std::fixed << std::setprecision(1) << at.x << ", z " << at.z << '\n';
     out << "squad:";
     for (const auto& member : commander->FollowingPlayers())
         if (member) out << ' ' << member->gameObject().name();
@@ -169,6 +171,8 @@ int HeadlessRunner::RunClaimed(const std::filesystem::path& dataDir, std::ostrea
 void HeadlessRunner::RunFrames(engine::Engine& engine) const {
     const auto frames = static_cast<std::uint64_t>(std::llround(options_.seconds / kFrameSeconds));
     for (std::uint64_t i = 0; i < frames; ++i) {
+        // Game time, so the stick waits while the game is paused (the consent popup pauses it).
+        if (options_.stick) options_.stick->Apply(engine.time().time, engine.input());
         engine.Tick(kFrameSeconds);
         if (i + 1 == kLevelLoadFrames && !LevelLoaded()) return;  // idling in the loader helps nobody
     }

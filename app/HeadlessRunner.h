@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
+#include <optional>
 
+#include "app/StickScript.h"
 #include "platform/plugins/PrivacyPopupPolicy.h"
 
 namespace engine {
@@ -21,6 +23,8 @@ public:
         std::filesystem::path dataDir;
         std::filesystem::path assetsDir;
         bool autowork = false;
+        /// Plays the stick from the first frame on, on game time, instead of leaving it at rest.
+        std::optional<StickScript> stick;
         std::uint32_t seed = 1;
         /// How the privacy popup is answered when the game asks for consent.
         platform::PrivacyPopupPolicy privacyPopup{platform::PrivacyPopupPolicy::Kind::AcceptAfter, 1};

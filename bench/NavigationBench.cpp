@@ -1,4 +1,5 @@
-// Navigation on a Level 1-sized base: building its mesh, and 400 agents steering on it.
+// Navigation on a Level 1-sized base: building its mesh, 400 agents steering on it, and 50 roaming
+// walkers (agent, animator and roaming routine each) as the base's ambient crowd.
 // Level 1 is two chunks of missions around z = 0 and z = 30; the ground covers both with a wall
 // between them (open in the middle) and a few buildings as obstacles.
 #include <benchmark/benchmark.h>
@@ -6,12 +7,15 @@
 #include <vector>
 
 #include "bench/BenchEngine.h"
+#include "engine/FindObjects.h"
 #include "engine/GameObject.h"
 #include "engine/RandomSource.h"
+#include "engine/animation/Animator.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshSource.h"
 #include "engine/navigation/NavMeshSurface.h"
+#include "game/combat/AIController.h"
 
 namespace {
 
@@ -77,6 +81,34 @@ void BM_AgentsSteering(benchmark::State& state) {
     state.counters["walking"] = walking;
 }
 BENCHMARK(BM_AgentsSteering)->Arg(400)->Unit(benchmark::kMillisecond);
+
+// One frame of the game with N walkers roaming: new destinations every 2 to 5 s, after waits of
+// up to 1 s, so about one walker in ten asks for a path each second.
+void BM_RoamingWalkers(benchmark::State& state) {
+    BenchEngine bench("navmesh-walkers");
+    LevelOne(*bench.engine);
+    engine::RandomSource random(11);
+    {
+        engine::Engine::ConstructionScope scope(*bench.engine);
+        for (int i = 0; i < state.range(0); ++i) {
+            auto& go = engine::GameObject::Create("Walker");
+            go.transform().SetPosition(RandomGoal(random));
+            go.AddComponent<engine::NavMeshAgent>().speed = 2;
+            auto& walker = go.AddComponent<outpost::AIController>();
+            walker.animator = &go.AddComponent<engine::Animator>();
+            walker.MaxWaitTime = 1;
+            walker.walkRadius = 8;
+        }
+    }
+    for (int i = 0; i < 300; ++i) bench.engine->Tick(kStep);  // everyone under way
+
+    for (auto _ : state) bench.engine->Tick(kStep);
+    int walking = 0;
+    for (auto* walker : engine::FindObjectsOfType<outpost::AIController>(false))
+        walking += walker->agent->velocity().sqrMagnitude() > 0.01f ? 1 : 0;
+    state.counters["walking"] = walking;
+}
+BENCHMARK(BM_RoamingWalkers)->Arg(50)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

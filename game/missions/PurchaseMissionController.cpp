@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/RoutineScheduler.h"
 #include "engine/documents/ComponentRegistration.h"
+#include "engine/physics/Collider.h"
 #include "game/missions/MissionObjectController.h"
 #include "game/presentation/XTweenAlpha.h"
 #include "game/state/SaveSystem.h"
@@ -89,6 +90,9 @@ engine::Routine PurchaseMissionController::DisableAfter(float seconds) {
 }
 
 void PurchaseMissionController::DisableTimed() {
+    // The zone's trigger goes quiet: what was bought is no place to work.
+    if (engine::GameObject* zone = missionZoneObject.get())
+        if (auto* trigger = zone->GetComponentInChildren<engine::Collider>()) trigger->SetEnabled(false);
     MissionExited();
     RunZoneAction();
 }

@@ -46,6 +46,9 @@ TEST(CommandLine, ABadArgumentIsRefusedWithExitCode2AndAMessage) {
         {"seconds negative", {"--seconds", "-1"}, "not \"-1\""},
         {"seed not a number", {"--seed", "abc"}, "--seed"},
         {"assets missing", {"--assets", "DIR/none"}, "--assets"},
+        {"stick script missing", {"--stick", "DIR/none"}, "--stick: cannot read 'DIR/none'"},
+        {"stick script a folder", {"--stick", "DIR"}, "--stick: cannot read"},
+        {"stick script with a bad step", {"--stick", "DIR/file"}, "DIR/file: line 1, step 1: expected \"seconds horizontal vertical\", got 1 values"},
         {"data dir empty", {"--data-dir", ""}, "cannot use the data directory '': no folder was given"},
         {"data dir is a file", {"--data-dir", "DIR/file"}, "it is a file, not a folder. Choose another folder with --data-dir."},
         {"data dir under a file", {"--data-dir", "DIR/file/save"}, "a part of its path is a file"},
@@ -62,13 +65,25 @@ TEST(CommandLine, ABadArgumentIsRefusedWithExitCode2AndAMessage) {
         for (auto& arg : args) {
             if (arg.rfind("DIR", 0) == 0) arg = dir.path.string() + arg.substr(3);
         }
+        std::string message = c.message;
+        if (auto at = message.find("DIR"); at != std::string::npos) message.replace(at, 3, dir.path.string());
         if (c.args[0] != "--data-dir") args.insert(args.end(), {"--data-dir", (dir.path / "save").string()});
         const ProcessResult result = Outpost(args);
         EXPECT_EQ(result.exitCode, 2) << result.err;
-        EXPECT_THAT(result.err, HasSubstr(c.message));
+        EXPECT_THAT(result.err, HasSubstr(message));
         EXPECT_THAT(result.err, ::testing::Not(HasSubstr("terminate called")));
         EXPECT_FALSE(fs::exists(dir.path / "save" / "preferences.sqlite3")) << "the game ran";
     }
+}
+
+// The script stands in for a player without a window; a window has the player's own stick.
+TEST(CommandLine, AStickScriptIsForHeadlessRunsOnly) {
+    TempDir dir;
+    std::ofstream(dir.path / "stick") << "1 1 0\n";
+    const ProcessResult result = outpost::testing::RunProcess(
+        OUTPOST_EXECUTABLE, {"--stick", (dir.path / "stick").string(), "--data-dir", (dir.path / "save").string()});
+    EXPECT_EQ(result.exitCode, 2) << result.err;
+    EXPECT_THAT(result.err, HasSubstr("--stick requires --headless"));
 }
 
 TEST(CommandLine, AcceptsFractionsAndZeroSeconds) {
@@ -84,7 +99,7 @@ TEST(CommandLine, AcceptsFractionsAndZeroSeconds) {
 TEST(CommandLine, HelpDocumentsTheOptionsAndTheExitCodes) {
     const ProcessResult result = outpost::testing::RunProcess(OUTPOST_EXECUTABLE, {"--help"});
     EXPECT_EQ(result.exitCode, 0);
-    for (const char* part : {"--assets", "--seed", "--seconds", "--data-dir", "from 0 to 31536000", "Exit codes:",
+    for (const char* part : {"--assets", "--seed", "--stick", "--seconds", "--data-dir", "from 0 to 31536000", "Exit codes:",
                              "  0  the run ended and everything was saved", "  2  the command line is wrong",
                              "  3  another Outpost is using the data directory"}) {
         EXPECT_THAT(result.out, HasSubstr(part));

@@ -23,6 +23,9 @@
 #include "engine/rendering/MeshRenderer.h"
 #include "engine/rendering/RenderSettings.h"
 #include "engine/Engine.h"
+#include "engine/FindObjects.h"
+#include "game/missions/MissionController.h"
+#include "game/squad/CharacterMissionController.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
@@ -300,6 +303,59 @@ TEST(Window, MinimisingPausesRestoringResumesAndEscapeQuitsCleanly) {
     EXPECT_EQ(lastFrame, 6u) << "Escape ends the game before another frame";
     // Closed cleanly: the data folder is free for the next game.
     EXPECT_TRUE(engine::DataDirectory::Claim(options.dataDir).directory);
+}
+
+void PushKey(SDL_Scancode key, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.scancode = key;
+    SDL_PushEvent(&e);
+}
+
+// The player's own keys on the real clock: walk (W and D held) until the commander stands in a
+// zone, let go, and the mission there is worked.
+TEST(Window, LettingGoOfTheKeysInAZoneWorksItsMission) {
+    if (!HaveDisplay()) {
+        const auto run = UnderXvfb(ThisProgram(), {ThisTestFilter()});
+        ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+        return;
+    }
+    engine::Debug::SetConsoleEnabled(false);
+    TempDir dir;
+    outpost::WindowRunner::Options options;
+    options.dataDir = dir.path / "data";
+    options.assetsDir = OUTPOST_SOURCE_DIR "/assets";
+    options.width = 320;
+    options.height = 240;
+    options.privacyPopup = platform::PrivacyPopupPolicy{platform::PrivacyPopupPolicy::Kind::AcceptAfter, 0};
+    enum class Phase { Start, Walking, LetGo, Worked } phase = Phase::Start;
+    int enteredID = 0, worked = 0;
+    options.afterFrame = [&](std::uint64_t frame) {
+        auto* actions = engine::FindObjectOfType<outpost::CharacterMissionController>();
+        if (phase == Phase::Start && actions) {
+            PushKey(SDL_SCANCODE_W, true);
+            PushKey(SDL_SCANCODE_D, true);
+            phase = Phase::Walking;
+        } else if (phase == Phase::Walking && actions->InMission) {
+            enteredID = actions->CurrentMissionID;
+            PushKey(SDL_SCANCODE_W, false);
+            PushKey(SDL_SCANCODE_D, false);
+            phase = Phase::LetGo;
+        } else if (phase == Phase::LetGo && actions->MissionStarted) {
+            for (auto* mission : engine::FindObjectsOfType<outpost::MissionController>())
+                if (mission->MissionID() == enteredID) worked = mission->MissionCompletion();
+            if (worked >= 10) phase = Phase::Worked;
+        }
+        if (phase == Phase::Worked || frame >= 3000) {  // bounded, should the walk miss every zone
+            SDL_Event escape{};
+            escape.type = SDL_KEYDOWN;
+            escape.key.keysym.sym = SDLK_ESCAPE;
+            SDL_PushEvent(&escape);
+        }
+    };
+    ASSERT_EQ(outpost::WindowRunner(options).Run(std::cerr), 0);
+    EXPECT_EQ(enteredID, 1) << "the target range lies on the way";
+    EXPECT_EQ(phase, Phase::Worked) << "worked " << worked;
 }
 
 TEST(Screenshot, LevelOneIsDrawnWithItsProgressBars) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/Preferences.h"
+#include "engine/physics/SphereCollider.h"
 #include "game/missions/PurchaseMissionController.h"
 #include "game/state/SaveSystem.h"
 #include "tests/support/MissionFixture.h"
@@ -107,6 +108,21 @@ TEST_F(PurchaseTest, CompletionSavesTwiceAsCompletedAndRunsTheZoneActionLater) {
     EXPECT_EQ(f.exits, std::vector<int>{21});
     EXPECT_EQ(engine::Preferences::GetString("MissionsData"), completed);
     EXPECT_EQ(f.game.save->GetCurrencyAmount(CurrencyTypes::WORKER_UNITS), 2);
+}
+
+TEST_F(PurchaseTest, CompletionSwitchesTheZoneTriggerOffWithTheZoneAction) {
+    engine::SphereCollider* trigger = nullptr;
+    world.Build([&] {
+        trigger = &engine::GameObject::Create("Trigger", f.zone).AddComponent<engine::SphereCollider>();
+        trigger->SetIsTrigger(true);
+    });
+    Setup(10, 0, 100);
+    f.StartWork();
+    world.StepSeconds(3.0);
+    EXPECT_TRUE(trigger->enabled()) << "paid, but the zone action is yet to come";
+    world.StepSeconds(0.4);
+    EXPECT_EQ(f.completions, 1);
+    EXPECT_FALSE(trigger->enabled());
 }
 
 TEST_F(PurchaseTest, RewardedCompletionChargesNothingMoreAndPaysTheReward) {

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/FindObjects.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Subscription.h"
+#include "game/missions/MissionController.h"
+#include "game/squad/CharacterMissionController.h"
+#include "game/squad/CharacterTargetMover.h"
+#include "game/state/GameEvents.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Vector3;
+using outpost::MissionController;
+using outpost::MissionType;
+using outpost::testing::TestWorld;
+
+struct Entered {
+    MissionType type;
+    int id;
+    std::string zone;
+    bool operator==(const Entered&) const = default;
+};
+
+/// Level 1 with the commander steered by the stick, and what the mission channels said.
+struct LevelOneZones : ::testing::Test {
+    TestWorld world;
+    std::vector<Entered> entered;
+    std::vector<int> exited, started, stopped, completed;
+    std::vector<engine::Subscription> subscriptions;
+
+    void SetUp() override {
+        auto& assets = world.engine().assets();
+        subscriptions.push_back(assets.Get<outpost::MissionTypeIntSceneObjectEvent>("MissionEnteredIDEvent")
+                                    .Subscribe([this](MissionType type, int id, engine::Handle<GameObject> zone) {
+                                        entered.push_back({type, id, zone ? zone->name() : "none"});
+                                    }));
+        auto record = [&](const char* channel, std::vector<int>& into) {
+            subscriptions.push_back(assets.Get<outpost::IntEvent>(channel).Subscribe([&into](int id) { into.push_back(id); }));
+        };
+        record("MissionExitedEvent", exited);
+        record("MissionIDStartedEvent", started);
+        record("MissionIDStoppedEvent", stopped);
+        record("MissionIDCompletedEvent", completed);
+        world.engine().scenes().LoadScene("Level 1");
+        world.StepFrames(2);
+    }
+
+    static outpost::CharacterTargetMover& Commander() { return *engine::FindObjectOfType<outpost::CharacterTargetMover>(); }
+    static outpost::CharacterMissionController& Actions() {
+        return *engine::FindObjectOfType<outpost::CharacterMissionController>();
+    }
+    static MissionController& Mission(const std::string& name) {
+        return *GameObject::Find(name)->GetComponent<MissionController>();
+    }
+
+    /// Holds the stick for `seconds`; Space is held while it is deflected, as the touch stick does.
+    void Stick(double seconds, float horizontal, float vertical) {
+        auto& input = world.engine().input();
+        input.SetAxis("Horizontal", horizontal);
+        input.SetAxis("Vertical", vertical);
+        input.SetKey(engine::KeyCode::Space, horizontal != 0 || vertical != 0);
+        world.StepSeconds(seconds);
+    }
+    /// Puts the commander down at ground point `at` and lets the physics see it there.
+    void Teleport(Vector3 at) {
+        Commander().SetPosition({at.x, 1.5f, at.z});
+        world.StepFrames(3);
+    }
+};
+
+TEST_F(LevelOneZones, EveryZoneAnnouncesItsMissionWhenTheCommanderWalksInAndOut) {
+    struct Case {
+        const char* mission;
+        MissionType type;
+        int id;
+        const char* zone;
+    };
+    const Case cases[] = {
+        {"Target range", MissionType::SHOOTING, 1, "Zone"},     {"Vegetable patch", MissionType::PLANT, 2, "Zone"},
+        {"Lookout", MissionType::KNEELING, 3, "Zone"},          {"Grenade pit", MissionType::GRENADE_THROW, 21, "Zone"},
+        {"Trench", MissionType::WORKING_EARTH, 22, "Zone"},     {"Supply depot", MissionType::COLLECT_MONEY, 23, "Zone"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mission);
+        entered.clear();
+        exited.clear();
+        Teleport(Mission(c.mission).transform().position());
+        EXPECT_EQ(entered, (std::vector<Entered>{{c.type, c.id, c.zone}}));
+        EXPECT_TRUE(Actions().InMission);
+        EXPECT_EQ(Actions().CurrentMissionID, c.id);
+        EXPECT_TRUE(started.empty()) << "entering only announces the mission";
+        Teleport({0, 0, -6});
+        EXPECT_EQ(exited, std::vector<int>{c.id});
+        EXPECT_FALSE(Actions().InMission);
+    }
+}
+
+TEST_F(LevelOneZones, LettingGoOfTheStickInTheRangeWorksItAndTouchingItStops) {
+    MissionController& range = Mission("Target range");
+    Stick(2, 0.6f, 0.4f);  // (0, 0) to the range's middle at (6, 4)
+    ASSERT_EQ(entered.size(), 1u);
+    EXPECT_EQ(entered[0].id, 1);
+    EXPECT_TRUE(started.empty()) << "walking is not working";
+    Stick(1, 0, 0);
+    EXPECT_EQ(started, std::vector<int>{1});
+    const int worked = range.MissionCompletion();
+    EXPECT_GT(worked, 50);
+    Stick(0.05, 0.1f, 0);  // a touch that stays in the zone
+    EXPECT_EQ(stopped, std::vector<int>{1});
+    EXPECT_EQ(range.MissionCompletion(), worked) << "no work while the stick is touched";
+    EXPECT_TRUE(exited.empty());
+    Stick(1.5, 0, 0);
+    EXPECT_EQ(started, (std::vector<int>{1, 1}));
+    EXPECT_EQ(completed, std::vector<int>{1}) << "the work went on from where it stopped";
+    EXPECT_FALSE(range.MissionEnabled());
+    EXPECT_EQ(Commander().FollowingPlayers().size(), 4u) << "the hero and the range's three troops";
+    EXPECT_FALSE(Actions().InMission);
+
+    Stick(1, 0, -1);  // out of the range, and nothing more happens there
+    EXPECT_EQ(entered.size(), 1u);
+    Teleport(range.transform().position());
+    EXPECT_EQ(entered.size(), 1u) << "a completed mission is not announced again";
+}
+
+}  // namespace

@@ -8,6 +8,7 @@ class MissionController;
 
 /// Stands in for the player in headless runs: works every enabled mission by raising its
 /// started event on the level's channel, as the commander does when the stick is released.
+/// It walks into a fight first, and only once troops stand beside the hero.
 class AutoWorker : public engine::Component {
 public:
     /// Puts one on an object that survives scene loads.
@@ -17,6 +18,9 @@ public:
 
 private:
     static bool CanPay(const MissionController& mission);
+    /// Enters `mission` if it is a fight the squad can take on; false to leave it for now.
+    static bool EnterFight(MissionController& mission);
+    static int LivingSquad();
 };
 
 }  // namespace outpost

@@ -69,16 +69,18 @@ TEST(HeadlessRunner, SecondRunCarriesTheSavedStateOver) {
     EXPECT_TRUE(Contains(first, "MissionCompleted:1")) << first;
     EXPECT_TRUE(Contains(first, "#1 Target range: closed, saved completed")) << first;
     EXPECT_TRUE(Contains(first, "rank: 2 Sergeant")) << first;
-    // The target range's troops joined when it was done.
+    // The target range's troops joined when it was done, and won the fight beside the hero.
     EXPECT_TRUE(Contains(first, "squad: Hero Rifleman Autorifleman Marksman\n")) << first;
+    EXPECT_TRUE(Contains(first, "#61 Enemy outpost: closed, saved completed")) << first;
 
     const std::string second = RunOnce(dir.path, 10);
     EXPECT_TRUE(Contains(second, "design events: AppLaunch")) << second;
     // Completed missions stay completed; no work is paid twice for them.
     EXPECT_FALSE(Contains(second, "MissionCompleted:1 ")) << second;
-    EXPECT_TRUE(Contains(second, "Total_WORKER_UNITS 34")) << second;
+    EXPECT_TRUE(Contains(second, "Total_WORKER_UNITS 40")) << second;
     // The replayable missions come back with their timers, not at once.
     EXPECT_TRUE(Contains(second, "#22 Trench: closed, saved completed")) << second;
+    EXPECT_TRUE(Contains(second, "#61 Enemy outpost: closed, saved completed")) << second;
     EXPECT_TRUE(Contains(second, "waiting for its replay")) << second;
     // The saved squad comes back; the range's own troops do not join it a second time.
     EXPECT_TRUE(Contains(second, "squad: Hero Rifleman Autorifleman Marksman\n")) << second;
@@ -171,12 +173,12 @@ TEST(HeadlessRunner, ABadStoreIsKeptAsideAndTheGameStartsOnANewOne) {
     ASSERT_TRUE(std::regex_search(first.err, match, kept)) << first.err;
     std::ifstream keptFile(match[1].str());
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(keptFile)), std::istreambuf_iterator<char>()), garbage);
-    EXPECT_TRUE(Contains(first.out, "Total_WORKER_UNITS 34")) << first.out;
+    EXPECT_TRUE(Contains(first.out, "Total_WORKER_UNITS 40")) << first.out;
 
     const RunResult second = RunWith(dir.path, 1, false);
     EXPECT_EQ(second.exitCode, 0) << second.err;
     EXPECT_TRUE(Contains(second.out, "design events: AppLaunch")) << second.out;
-    EXPECT_TRUE(Contains(second.out, "saved balances: MONEY 0, WORKER_UNITS 34, Total_WORKER_UNITS 34")) << second.out;
+    EXPECT_TRUE(Contains(second.out, "saved balances: MONEY 0, WORKER_UNITS 40, Total_WORKER_UNITS 40")) << second.out;
     EXPECT_EQ(second.err, "");
 }
 
@@ -192,7 +194,7 @@ TEST(HeadlessRunner, AStoreThatCannotBeWrittenRunsAndSaysWhatWasNotSaved) {
         return std::to_string(run.exitCode) + "\n" + run.out + "---\n" + run.err;
     });
     EXPECT_THAT(report, ::testing::StartsWith("1\n"));
-    EXPECT_THAT(report, ::testing::HasSubstr("balances: MONEY 0, WORKER_UNITS 34, Total_WORKER_UNITS 34\n"
+    EXPECT_THAT(report, ::testing::HasSubstr("balances: MONEY 0, WORKER_UNITS 40, Total_WORKER_UNITS 40\n"
                                              "saved balances: MONEY 0, WORKER_UNITS 0, Total_WORKER_UNITS 0\n"));
     EXPECT_THAT(report, ::testing::ContainsRegex("not saved: [0-9]+ changes could not be written to '"));
     const std::string err = report.substr(report.find("---\n"));
@@ -217,7 +219,7 @@ TEST(HeadlessRunner, TheSummaryGivesStampsAsUtcTimesAndTheSavedBalances) {
     const RunResult run = RunWith(dir.path, 30, true);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(Contains(run.out, "missions (stamps count seconds from 2021-01-01 00:00:00 UTC):")) << run.out;
-    EXPECT_TRUE(Contains(run.out, "saved balances: MONEY 0, WORKER_UNITS 34, Total_WORKER_UNITS 34")) << run.out;
+    EXPECT_TRUE(Contains(run.out, "saved balances: MONEY 0, WORKER_UNITS 40, Total_WORKER_UNITS 40")) << run.out;
     const std::regex stamp(R"(#1 Target range: closed, saved completed \(stamp (\d+) = ([0-9-]+ [0-9:]+) UTC\))");
     std::smatch match;
     ASSERT_TRUE(std::regex_search(run.out, match, stamp)) << run.out;
@@ -242,7 +244,7 @@ TEST(HeadlessRunner, AtQuitEverythingIsInTheMainFile) {
         },
         &units, nullptr);
     sqlite3_close(db);
-    EXPECT_EQ(units, 34);
+    EXPECT_EQ(units, 40);
 }
 
 TEST(HeadlessRunner, AFreshInstallAsksForConsentOnceAndNeverAgainAfterAcceptance) {

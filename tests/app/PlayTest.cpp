@@ -3,7 +3,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -67,16 +66,39 @@ TEST_F(Play, WalkingThroughAZoneWithoutLettingGoWorksNothing) {
     EXPECT_THAT(run.out, HasSubstr("squad: Hero\n"));
 }
 
-// Another engineer adds enemies and a fight mission to Level 1. Until then this test stands
-// aside; once the level has one it fails until the walk to that fight is scripted here.
+// The enemy outpost west of the start needs troops: with the range's three beside the hero the
+// squad wins it without a loss, and the win is kept.
 TEST_F(Play, AFightIsFought) {
-    std::ifstream level(OUTPOST_SOURCE_DIR "/assets/scenes/Level 1.json");
-    const std::string text((std::istreambuf_iterator<char>(level)), std::istreambuf_iterator<char>());
-    ASSERT_FALSE(text.empty());
-    if (text.find("outpost::ObjectMoverMissionController") == std::string::npos)
-        GTEST_SKIP() << "Level 1 has no fight mission yet";
-    FAIL() << "Level 1 has a fight mission now: script the walk into it, let go of the stick, and check here that "
-              "the enemies die, the mission completes and the squad's losses are saved";
+    const ProcessResult first = Run("16",
+                                    "0.1 0 0         # the level comes up\n"
+                                    "2 0.6 0.4       # into the target range\n"
+                                    "3 0 0           # let go: the range is done and its troops join\n"
+                                    "3.4 -1 0.1176   # across to the enemy outpost\n"
+                                    "6 0 0           # let go: the squad fights\n");
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_THAT(first.out, HasSubstr("design events: FirstAppLaunch MissionCompleted:1 MissionCompleted:1 "
+                                     "MissionCompleted:61 MissionCompleted:61\n"));
+    EXPECT_THAT(first.out, HasSubstr("#61 Enemy outpost: closed, saved completed"));
+    EXPECT_THAT(first.out, HasSubstr("balances: MONEY 0, WORKER_UNITS 11, Total_WORKER_UNITS 11\n"));
+    EXPECT_THAT(first.out, HasSubstr("commander at x -11.0, z 6.0\n"));
+    EXPECT_THAT(first.out, HasSubstr("squad: Hero Rifleman Autorifleman Marksman\n"));
+
+    const ProcessResult second = Run("1");
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_THAT(second.out, HasSubstr("#61 Enemy outpost: closed, saved completed"));
+    EXPECT_THAT(second.out, HasSubstr("squad: Hero Rifleman Autorifleman Marksman\n"));
+    EXPECT_THAT(second.out, HasSubstr("Total_WORKER_UNITS 11\n")) << "a won fight is not paid again";
+}
+
+TEST_F(Play, TheHeroAloneLosesTheFightAndANewHeroStartsAtTheRespawnPoint) {
+    const ProcessResult run = Run("15", "0.1 0 0\n2.2 -1 0.5454\n12 0 0\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_THAT(run.out, HasSubstr("design events: FirstAppLaunch\n"));
+    EXPECT_THAT(run.out, HasSubstr("commander at x 0.0, z -3.0\n"));
+    EXPECT_THAT(run.out, HasSubstr("squad: Hero\n"));
+    // The enemies are back and the outpost can be fought again.
+    EXPECT_THAT(run.out, HasSubstr("#61 Enemy outpost: open\n"));
+    EXPECT_THAT(run.out, HasSubstr("balances: MONEY 0, WORKER_UNITS 0, Total_WORKER_UNITS 0\n"));
 }
 
 }  // namespace

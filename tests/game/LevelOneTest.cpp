@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -58,7 +59,7 @@ TEST_F(LevelOne, OpensTheMissionsOfItsChunksUnderTheirSavedIds) {
     Load();
     using Open = std::vector<std::pair<int, std::string>>;
     EXPECT_EQ(OpenMissions(), (Open{{1, "Target range"}, {2, "Vegetable patch"}, {3, "Lookout"}, {21, "Grenade pit"},
-                                    {22, "Trench"}, {23, "Supply depot"}}));
+                                    {22, "Trench"}, {23, "Supply depot"}, {61, "Enemy outpost"}}));
     ASSERT_NE(Depot().RewardTarget(), nullptr);
     EXPECT_EQ(Depot().RewardTarget()->gameObject().name(), "Watchtower");
     // Rewards and the pool name one template: the pool hands out its copies for them.
@@ -77,7 +78,8 @@ TEST_F(LevelOne, ASaveOfTheLevelFileBuildStillLoads) {
     engine::Preferences::SetInt("WORKER_UNITS", 15);
     Load();
     using Open = std::vector<std::pair<int, std::string>>;
-    EXPECT_EQ(OpenMissions(), (Open{{2, "Vegetable patch"}, {3, "Lookout"}, {22, "Trench"}, {23, "Supply depot"}}));
+    EXPECT_EQ(OpenMissions(),
+              (Open{{2, "Vegetable patch"}, {3, "Lookout"}, {22, "Trench"}, {23, "Supply depot"}, {61, "Enemy outpost"}}));
     EXPECT_EQ(outpost::SaveSystem::Instance()->GetCurrencyAmount(outpost::CurrencyTypes::WORKER_UNITS), 15);
 }
 
@@ -92,8 +94,7 @@ TEST_F(LevelOne, BuyingTheDepotOpensTheWatchtowerAndARelaunchKeepsItBought) {
     world.Restart();
     Load();
     EXPECT_FALSE(engine::GameObject::Find("Supply depot"));  // closed as bought
-    auto open = OpenMissions();
-    EXPECT_EQ(open.back(), (std::pair<int, std::string>{41, "Watchtower"}));
+    EXPECT_THAT(OpenMissions(), ::testing::Contains(std::pair<int, std::string>{41, "Watchtower"}));
 }
 
 TEST_F(LevelOne, TheShippedDocumentsWriteBackToTheSameTextTwice) {

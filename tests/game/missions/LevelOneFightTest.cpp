@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/FindObjects.h"
+#include "engine/GameObject.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/combat/DestroyWithPhysics.h"
+#include "game/combat/EnemyAIController.h"
+#include "game/missions/ObjectMoverMissionController.h"
+#include "game/squad/CharacterTargetMover.h"
+#include "game/squad/PlayerAIController.h"
+#include "game/state/GameEvents.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+using engine::GameObject;
+using outpost::ObjectMoverMissionController;
+using outpost::testing::TestWorld;
+
+/// The enemy outpost of the shipped Level 1, fought by whatever squad the commander has.
+struct LevelOneFight : ::testing::Test {
+    TestWorld world;
+
+    void Load() {
+        world.engine().scenes().LoadScene("Level 1");
+        world.StepFrames(2);
+    }
+    static ObjectMoverMissionController& Outpost() {
+        return *GameObject::Find("Enemy outpost")->GetComponent<ObjectMoverMissionController>();
+    }
+    static std::vector<outpost::DestroyWithPhysics*> Crates() {
+        return engine::FindObjectsOfType<outpost::DestroyWithPhysics>();
+    }
+    static outpost::CharacterTargetMover& Commander() { return *engine::FindObjectOfType<outpost::CharacterTargetMover>(); }
+    void Fight() {
+        Outpost().MissionEntered();
+        world.engine().assets().Get<outpost::IntEvent>("MissionIDStartedEvent").Raise(Outpost().MissionID());
+    }
+    void KillTheGroup() {
+        auto& health = world.engine().assets().Get<outpost::SceneObjectIntEvent>("CharacterHealthDecreasedEvent");
+        for (auto& enemy : Outpost().killableEnemies) health.Raise(&enemy->gameObject(), 100000);
+    }
+};
+
+TEST_F(LevelOneFight, TheOutpostIsOpenAndWorthItsGroupsHealth) {
+    Load();
+    ObjectMoverMissionController& outpost = Outpost();
+    EXPECT_TRUE(outpost.MissionEnabled());
+    EXPECT_EQ(outpost.MissionID(), 61);
+    ASSERT_EQ(outpost.killableEnemies.size(), 5u);
+    int health = 0;
+    for (auto& enemy : outpost.killableEnemies) {
+        ASSERT_TRUE(enemy.valid());
+        EXPECT_FALSE(enemy->IsDead);
+        health += outpost::EnemyGroup::MaxHealth(*enemy);
+    }
+    EXPECT_EQ(outpost.MissionFinalValue(), health);
+    EXPECT_EQ(Crates().size(), 3u);
+}
+
+TEST_F(LevelOneFight, AWonOutpostBlowsItsCratesApartAndStaysFallenAtTheNextLaunch) {
+    Load();
+    Fight();
+    KillTheGroup();
+    world.StepSeconds(0.5);
+    EXPECT_FALSE(Outpost().MissionEnabled());
+    for (auto* crates : Crates()) {
+        EXPECT_TRUE(crates->IsDead) << crates->gameObject().name();
+        for (auto* piece : crates->gameObject().GetComponentsInChildren<engine::Rigidbody>()) EXPECT_FALSE(piece->isKinematic());
+    }
+
+    world.Restart();
+    Load();
+    world.StepSeconds(0.5);
+    EXPECT_FALSE(Outpost().MissionEnabled());
+    for (auto& enemy : Outpost().killableEnemies) EXPECT_TRUE(enemy->IsDead) << enemy->gameObject().name();
+}
+
+TEST_F(LevelOneFight, TheHeroAloneFallsAndANewHeroStartsAtTheRespawnPointFacingAFreshGroup) {
+    Load();
+    const GameObject* firstHero = &Commander().followingPlayers.at(0)->gameObject();
+    Fight();
+    world.StepSeconds(6);
+    ASSERT_EQ(Commander().followingPlayers.size(), 1u);
+    const outpost::PlayerAIController& hero = *Commander().followingPlayers[0];
+    EXPECT_NE(&hero.gameObject(), firstHero);
+    EXPECT_FALSE(hero.IsDead);
+    const engine::Vector3 at = Commander().transform().position();
+    EXPECT_FLOAT_EQ(at.x, 0);
+    EXPECT_FLOAT_EQ(at.z, -3);
+    EXPECT_TRUE(Outpost().MissionEnabled());
+    // The soldiers stand again at full health (a vehicle, once destroyed, stays so).
+    int soldiers = 0;
+    for (auto* soldier : GameObject::Find("Enemy outpost")->GetComponentsInChildren<outpost::EnemyAIController>()) {
+        soldiers += 1;
+        EXPECT_FALSE(soldier->IsDead) << soldier->gameObject().name();
+        EXPECT_EQ(soldier->CurrentHealth, soldier->MaxHealth()) << soldier->gameObject().name();
+    }
+    EXPECT_EQ(soldiers, 4);
+}
+
+}  // namespace

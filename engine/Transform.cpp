@@ -79,37 +79,42 @@ void Transform::Settle() const {
 }
 
 void Transform::SettleWorld() const {
-    const Frame local = Frame::Local(localPosition_, localRotation_, localScale_);
-    if (const Transform* p = parent_) {
-        world_ = p->world_ * local;
-        worldRotation_ = p->worldRotation_ * localRotation_;
-        lossyScale_ = Vector3::Scale(p->lossyScale_, localScale_);
-        stamp_ = std::max(stamp_, p->stamp_);
-    } else {
-        world_ = local;
-        worldRotation_ = localRotation_;
-        lossyScale_ = localScale_;
-    }
     flags_ = 0;
+    const Transform* p = parent_;
+    if (!p) return;  // a root's world values are its own
+    if (!world_) world_ = std::make_unique<World>();
+    World& w = *world_;
+    const Frame local = LocalFrame();
+    if (p->parent_) {
+        const World& above = *p->world_;
+        w.frame = above.frame * local;
+        w.rotation = above.rotation * localRotation_;
+        w.lossyScale = Vector3::Scale(above.lossyScale, localScale_);
+    } else {
+        w.frame = p->LocalFrame() * local;
+        w.rotation = p->localRotation_ * localRotation_;
+        w.lossyScale = Vector3::Scale(p->localScale_, localScale_);
+    }
+    if (p->stamp_ > stamp_) stamp_ = p->stamp_;
 }
 
-// A kept inverse implies a settled world pose and a kept inverse above: marking stale drops both.
+// Children only. A kept inverse implies a settled world pose and a kept inverse above (or a
+// root): marking stale drops both.
 const Transform::Frame& Transform::Inverse() const {
-    World();
-    TopDown([](const Transform& t) { return !(t.flags_ & kInverseKept); },
+    Settled();
+    TopDown([](const Transform& t) { return t.parent_ && !(t.flags_ & kInverseKept); },
             [](const Transform& t) { t.SettleInverse(); });
-    return *inverse_;
+    return *world_->inverse;
 }
 
 void Transform::SettleInverse() const {
-    if (!inverse_) inverse_ = std::make_unique<Frame>();
-    const Frame local = Frame::LocalInverse(localPosition_, localRotation_, localScale_);
-    if (parent_) {
-        const Frame f = local * *parent_->inverse_;
-        *inverse_ = {Flush(f.x), Flush(f.y), Flush(f.z), Flush(f.origin)};
-    } else {
-        *inverse_ = local;
-    }
+    std::unique_ptr<Frame>& inverse = world_->inverse;
+    if (!inverse) inverse = std::make_unique<Frame>();
+    const Transform& p = *parent_;
+    const Frame above =
+        p.parent_ ? *p.world_->inverse : Frame::LocalInverse(p.localPosition_, p.localRotation_, p.localScale_);
+    const Frame f = Frame::LocalInverse(localPosition_, localRotation_, localScale_) * above;
+    *inverse = {Flush(f.x), Flush(f.y), Flush(f.z), Flush(f.origin)};
     flags_ |= kInverseKept;
 }
 
@@ -122,7 +127,7 @@ void Transform::MarkSubtreeStale() {
         const Transform* t = queue.back();
         queue.pop_back();
         for (const auto& child : t->owner_->children()) {
-            Transform& c = *child->transform_;
+            Transform& c = child->transform();
             if (c.flags_ & kStale) continue;  // and so is everything below it
             c.flags_ = kStale;
             if (!child->children().empty()) queue.push_back(&c);
@@ -144,9 +149,11 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     return Flush(Vector3::Scale(v, {Reciprocal(localScale_.x), Reciprocal(localScale_.y), Reciprocal(localScale_.z)}));
 }
 
-Matrix4x4 Transform::localToWorldMatrix() const { return World().ToMatrix(); }
+Matrix4x4 Transform::localToWorldMatrix() const { return (parent_ ? Settled().frame : LocalFrame()).ToMatrix(); }
 
-Matrix4x4 Transform::worldToLocalMatrix() const { return Inverse().ToMatrix(); }
+Matrix4x4 Transform::worldToLocalMatrix() const {
+    return (parent_ ? Inverse() : Frame::LocalInverse(localPosition_, localRotation_, localScale_)).ToMatrix();
+}
 
 void Transform::LookAt(Vector3 worldTarget) {
     Vector3 direction = worldTarget - position();
@@ -166,6 +173,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Quaternion worldRot = rotation();
     Vector3 worldScale = lossyScale();
     owner_->SetParentInternal(newParent ? &newParent->gameObject() : nullptr);
+    if (!parent_) world_.reset();  // a root reads its local values
     Touch();
     if (!worldPositionStays) return;
     // Per axis, as far as a turned or skewed parent allows; an axis the parent flattens keeps its value.

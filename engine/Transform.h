@@ -43,7 +43,7 @@ public:
 
     /// World-space values: constant time while nothing above has changed since the last read; the
     /// first read after a change settles the stale ancestors on the way, for all their descendants.
-    Vector3 position() const { return parent_ ? World().origin : localPosition_; }
+    Vector3 position() const { return parent_ ? Settled().frame.origin : localPosition_; }
     void SetPosition(Vector3 world) {
         if (parent_) {
             SetWorldPosition(world);
@@ -52,17 +52,9 @@ public:
         }
         Touch();
     }
-    Quaternion rotation() const {
-        if (!parent_) return localRotation_;
-        World();
-        return worldRotation_;
-    }
+    Quaternion rotation() const { return parent_ ? Settled().rotation : localRotation_; }
     void SetRotation(Quaternion world);
-    Vector3 lossyScale() const {
-        if (!parent_) return localScale_;
-        World();
-        return lossyScale_;
-    }
+    Vector3 lossyScale() const { return parent_ ? Settled().lossyScale : localScale_; }
     void SetPositionAndRotation(Vector3 p, Quaternion r) {
         SetPosition(p);
         SetRotation(r);
@@ -72,7 +64,9 @@ public:
     Vector3 right() const { return rotation() * Vector3::right(); }
     Vector3 up() const { return rotation() * Vector3::up(); }
 
-    Vector3 TransformPoint(Vector3 local) const { return World().Apply(local); }
+    Vector3 TransformPoint(Vector3 local) const {
+        return parent_ ? Settled().frame.Apply(local) : localPosition_ + localRotation_ * Vector3::Scale(localScale_, local);
+    }
     /// An axis some level flattens (a zero scale, or one too thin to divide by) comes back as 0.
     Vector3 InverseTransformPoint(Vector3 world) const;
     /// Every level's scale, rotation and position in turn, so a non-uniform scale above a rotation
@@ -108,7 +102,7 @@ public:
     /// value it last saw learns whether the world pose may have moved; physics skips the rest.
     /// Constant time once the world pose is settled (a read settles it).
     std::uint64_t hierarchyChangeStamp() const {
-        if (parent_) World();
+        if (parent_) Settled();
         return stamp_;
     }
 
@@ -126,13 +120,22 @@ private:
         static Frame LocalInverse(Vector3 p, Quaternion q, Vector3 s);
         Matrix4x4 ToMatrix() const;
     };
+    /// A child's world values; a root's are its local ones and need no copy.
+    struct World {
+        OUTPOST_SLAB_ALLOCATED
+        Frame frame;
+        Quaternion rotation;
+        Vector3 lossyScale = Vector3::one();
+        std::unique_ptr<Frame> inverse;  // only for the few asked to map back
+    };
     enum Flags : std::uint8_t { kStale = 1, kInverseKept = 2 };
 
-    /// The settled world frame (world pose and stamp settled alongside).
-    const Frame& World() const {
+    /// A child's settled world values (its stamp settled alongside).
+    const World& Settled() const {
         if (flags_ & kStale) Settle();
-        return world_;
+        return *world_;
     }
+    Frame LocalFrame() const { return Frame::Local(localPosition_, localRotation_, localScale_); }
     void Settle() const;
     void SettleWorld() const;
     const Frame& Inverse() const;
@@ -155,19 +158,18 @@ private:
     }
 
     // The parent's transform rather than the object's parent, so a root's world values need no
-    // visit to its object. Local values and the stamp fill the first 64 bytes; the world cache
-    // follows. A stale transform's descendants are all stale, so marking stops at a stale child.
+    // visit to its object. Local values, stamp and flags fill 64 bytes; a child's world values
+    // live aside, so a root carries no copy of them. A stale transform's descendants are all
+    // stale, so marking stops at a stale child.
     Transform* parent_ = nullptr;
     GameObject* owner_;
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();
-    mutable std::uint64_t stamp_ = 0;  // settled: the newest of its own and its ancestors' changes
-    mutable Frame world_;
-    mutable Quaternion worldRotation_;
-    mutable Vector3 lossyScale_ = Vector3::one();
-    mutable std::uint8_t flags_ = kStale;
-    mutable std::unique_ptr<Frame> inverse_;  // only for the few transforms asked to map back
+    // Settled: the newest of its own and its ancestors' changes; 56 bits outlast any session.
+    mutable std::uint64_t stamp_ : 56 = 0;
+    mutable std::uint64_t flags_ : 8 = kStale;
+    mutable std::unique_ptr<World> world_;  // children only, made on their first settle
     static inline std::uint64_t lastStamp_ = 0;  // main thread only, as are transforms
 };
 

@@ -125,7 +125,8 @@ TEST_F(MeshBatcherTest, AMeshIsDrawnWhereItsTransformMapsItsPoints) {
     engine::Matrix4x4 model;
     model.m = list.instances[0].model;
     for (Vector3 local : {Vector3{1, 0, 0}, Vector3{0, 1, 0}, Vector3{0.5f, 0.5f, 0.5f}}) {
-        const Vector3 drawn = model.MultiplyPoint3x4(local), placed = cube.transform().TransformPoint(local);
+        const Vector3 drawn = model.MultiplyPoint3x4(local);
+        const Vector3 placed = cube.transform().TransformPoint(local);
         EXPECT_NEAR(drawn.x, placed.x, 1e-5);
         EXPECT_NEAR(drawn.y, placed.y, 1e-5);
         EXPECT_NEAR(drawn.z, placed.z, 1e-5);

@@ -27,7 +27,8 @@ std::vector<Transform*>& StaleQueue() {
 }  // namespace
 
 // Scale, then rotate, then translate; the columns are the rotated axes times their scale.
-Transform::Frame Transform::Frame::Local(Vector3 p, Quaternion q, Vector3 s) {
+// Inline here: every settle of a moved subtree runs these.
+inline Transform::Frame Transform::Frame::Local(Vector3 p, Quaternion q, Vector3 s) {
     const float x = q.x, y = q.y, z = q.z, w = q.w;
     return {Vector3{1 - 2 * (y * y + z * z), 2 * (x * y + z * w), 2 * (x * z - y * w)} * s.x,
             Vector3{2 * (x * y - z * w), 1 - 2 * (x * x + z * z), 2 * (y * z + x * w)} * s.y,
@@ -45,7 +46,7 @@ Transform::Frame Transform::Frame::LocalInverse(Vector3 p, Quaternion q, Vector3
     return inv;
 }
 
-Transform::Frame Transform::Frame::operator*(const Frame& inner) const {
+inline Transform::Frame Transform::Frame::operator*(const Frame& inner) const {
     return {Turn(inner.x), Turn(inner.y), Turn(inner.z), Apply(inner.origin)};
 }
 
@@ -130,7 +131,7 @@ void Transform::MarkSubtreeStale() {
             Transform& c = child->transform();
             if (c.flags_ & kStale) continue;  // and so is everything below it
             c.flags_ = kStale;
-            if (!child->children().empty()) queue.push_back(&c);
+            queue.push_back(&c);  // one look at each object's children, when it is taken off
         }
     }
 }

@@ -25,7 +25,9 @@ const MeshDrawList& MeshBatcher::Prepare(const std::vector<engine::MeshRenderer*
         if (mesh.empty()) continue;
         const engine::Transform& t = r.transform();
         const engine::Vector3 position = t.position();
-        models_[i] = engine::Matrix4x4::TRS(position, t.rotation(), t.lossyScale());
+        // The transform's own map: a stretched parent above a turned child shears the mesh, as it
+        // does the points physics and game code place.
+        models_[i] = t.localToWorldMatrix();
         const engine::Material* material = r.drawnMaterial();
         const float depth = engine::Vector3::Dot(position - eye, forward);
         (material && material->transparent ? transparent_ : opaque_).push_back({&mesh, material, depth, i});

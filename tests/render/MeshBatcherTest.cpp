@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/Matrix4x4.h"
+#include "engine/Quaternion.h"
 #include "engine/animation/ParticleSystem.h"
 #include "engine/rendering/Camera.h"
 #include "engine/rendering/Material.h"
@@ -146,6 +148,28 @@ TEST_F(MeshBatcherTest, LiveParticlesDrawAsBallsOfTheirColourAndSizeBetweenOpaqu
             EXPECT_EQ((Vector3{instance.model[12], instance.model[13], instance.model[14]}), p.position);
         }
     }
+}
+
+TEST_F(MeshBatcherTest, AMeshIsDrawnWhereItsTransformMapsItsPoints) {
+    // Stretched along y above a quarter turn about z: the mesh's own x axis ends up twice as long.
+    auto& parent = engine::GameObject::Create("Stretched");
+    parent.transform().SetLocalScale({1, 2, 1});
+    MeshRenderer& cube = Add(PrimitiveType::Cube, stone, {});
+    cube.transform().SetParent(&parent.transform());
+    cube.transform().SetLocalPosition({1, 0, 0});
+    cube.transform().SetLocalRotation(engine::Quaternion::AngleAxis(90, Vector3::forward()));
+    const auto& list = Prepare();
+    ASSERT_EQ(list.instances.size(), 1u);
+    engine::Matrix4x4 model;
+    model.m = list.instances[0].model;
+    for (Vector3 local : {Vector3{1, 0, 0}, Vector3{0, 1, 0}, Vector3{0.5f, 0.5f, 0.5f}}) {
+        const Vector3 drawn = model.MultiplyPoint3x4(local);
+        const Vector3 placed = cube.transform().TransformPoint(local);
+        EXPECT_NEAR(drawn.x, placed.x, 1e-5);
+        EXPECT_NEAR(drawn.y, placed.y, 1e-5);
+        EXPECT_NEAR(drawn.z, placed.z, 1e-5);
+    }
+    EXPECT_NEAR(model.MultiplyPoint3x4({1, 0, 0}).y, 2, 1e-5) << "its x axis, turned onto y and stretched";
 }
 
 }  // namespace

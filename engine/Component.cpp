@@ -20,8 +20,10 @@ struct Component::ExtrasTable {
 
 Component::~Component() {
     StopAllRoutines();
-    // Taken out first: what the extras hold may end other components as it goes.
-    if (hasExtras_) auto extras = ExtrasTable::Get().extract(this);
+    if (hasExtras_) {
+        // Taken out first: what the extras hold may end other components as it goes.
+        auto extras = ExtrasTable::Get().extract(this);
+    }
 }
 
 Component::Extras& Component::extras() {

@@ -46,6 +46,7 @@ struct Model {
     int created;
     bool everDisabled = false;
     bool dying = false;
+    bool started = false;
 };
 
 Component& AddOfKind(GameObject& go, int pick) {
@@ -81,6 +82,7 @@ TEST(HookLists, RandomChurnKeepsEachCallOnceInOrderAndOnItsOwnComponent) {
         for (int k = 0, n = 1 + static_cast<int>(random() % 3); k < n; ++k) add(go);
     }
     world.StepFrame();
+    for (Model& m : live) m.started = true;
 
     for (int frame = 0; frame < 150; ++frame) {
         SCOPED_TRACE(frame);
@@ -90,13 +92,13 @@ TEST(HookLists, RandomChurnKeepsEachCallOnceInOrderAndOnItsOwnComponent) {
             if (chance(3)) m.component->gameObject().SetActive(!m.component->gameObject().activeSelf());
             if (chance(2)) {
                 engine::Destroy(*m.component);
-                m.dying = true;  // still gets this frame's hooks: destruction ends the frame
+                m.dying = true;  // still gets this frame's hooks (destruction ends the frame) once started
             }
         }
         for (Model& m : live) m.everDisabled |= !m.component->isActiveAndEnabled();
         std::map<const Component*, const Model*> expected;
         for (const Model& m : live) {
-            if (m.component->isActiveAndEnabled()) expected[m.component] = &m;
+            if (m.component->isActiveAndEnabled() && (m.started || !m.dying)) expected[m.component] = &m;
         }
         updateCalls.clear();
         lateCalls.clear();
@@ -122,6 +124,7 @@ TEST(HookLists, RandomChurnKeepsEachCallOnceInOrderAndOnItsOwnComponent) {
             EXPECT_EQ(called.size(), expected.size());
         }
         std::erase_if(live, [](const Model& m) { return m.dying; });
+        for (Model& m : live) m.started |= m.component->isActiveAndEnabled();
         for (int i = 0, n = static_cast<int>(random() % 3); i < n; ++i) {
             if (chance(50) || live.empty()) {
                 add(GameObject::Create("newcomer"));

@@ -1,6 +1,7 @@
 #include "engine/Component.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "engine/Debug.h"
 #include "engine/Engine.h"
@@ -8,11 +9,32 @@
 
 namespace engine {
 
-Component::~Component() { StopAllRoutines(); }
+// Keyed by component; main thread only, like the components.
+struct Component::ExtrasTable {
+    static std::unordered_map<const Component*, std::unique_ptr<Extras>>& Get() {
+        // Never destroyed: components held by other statics may be freed during exit.
+        static auto* all = new std::unordered_map<const Component*, std::unique_ptr<Extras>>;
+        return *all;
+    }
+};
+
+Component::~Component() {
+    StopAllRoutines();
+    if (hasExtras_) {
+        // Taken out first: what the extras hold may end other components as it goes.
+        auto extras = ExtrasTable::Get().extract(this);
+    }
+}
 
 Component::Extras& Component::extras() {
-    if (!extras_) extras_ = std::make_unique<Extras>();
-    return *extras_;
+    if (Extras* extras = findExtras()) return *extras;
+    hasExtras_ = true;
+    return *(ExtrasTable::Get()[this] = std::make_unique<Extras>());
+}
+
+Component::Extras* Component::findExtras() const {
+    if (!hasExtras_) return nullptr;
+    return ExtrasTable::Get().find(this)->second.get();
 }
 
 void Component::SetEnabled(bool enabled) {
@@ -42,28 +64,31 @@ void Component::StartRoutine(std::string name, Routine routine) {
 }
 
 void Component::StopRoutine(std::string_view name) {
-    if (!extras_) return;
+    Extras* extras = findExtras();
+    if (!extras) return;
     std::vector<std::shared_ptr<RoutineState>> matching;
-    for (auto& r : extras_->routines) {
+    for (auto& r : extras->routines) {
         if (r->name() == name) matching.push_back(r);
     }
     for (auto& r : matching) r->Stop();
 }
 
 void Component::StopAllRoutines() {
-    if (!extras_) return;
-    auto all = std::move(extras_->routines);
-    extras_->routines.clear();
+    Extras* extras = findExtras();
+    if (!extras || extras->routines.empty()) return;
+    auto all = std::move(extras->routines);
+    extras->routines.clear();
     for (auto& r : all) r->Stop();
 }
 
 bool Component::IsRoutineRunning(std::string_view name) const {
-    return extras_ && std::ranges::any_of(extras_->routines,
-                                          [name](const auto& r) { return r->alive() && r->name() == name; });
+    const Extras* extras = findExtras();
+    return extras && std::ranges::any_of(extras->routines,
+                                         [name](const auto& r) { return r->alive() && r->name() == name; });
 }
 
 void Component::ForgetRoutine(const RoutineState* state) {
-    if (extras_) std::erase_if(extras_->routines, [state](const auto& r) { return r.get() == state; });
+    if (Extras* extras = findExtras()) std::erase_if(extras->routines, [state](const auto& r) { return r.get() == state; });
 }
 
 void Component::RegisterMessageHandler(std::string message, MessageHandler handler) {
@@ -71,9 +96,10 @@ void Component::RegisterMessageHandler(std::string message, MessageHandler handl
 }
 
 bool Component::HandleMessage(const std::string& message, const std::string& argument) {
-    if (!extras_) return false;
-    auto it = extras_->messageHandlers.find(message);
-    if (it == extras_->messageHandlers.end()) return false;
+    Extras* extras = findExtras();
+    if (!extras) return false;
+    auto it = extras->messageHandlers.find(message);
+    if (it == extras->messageHandlers.end()) return false;
     auto handler = it->second;  // the handler may replace itself
     handler(argument);
     return true;

@@ -72,6 +72,7 @@ private:
     friend class Engine;
     friend class GameObject;
     friend class RoutineState;
+    friend class HookTable;
     template <class T>
     friend constexpr unsigned ComponentHooks();
 
@@ -79,13 +80,16 @@ private:
 
     void ForgetRoutine(const RoutineState* state);
 
-    // Routines and message handlers, made on first use: most components have neither, and
-    // keeping them out keeps a component small enough for the walks to stream through.
+    // Routines and message handlers, made on first use and kept beside the engine's components
+    // rather than in them: most components have neither.
     struct Extras {
         std::vector<std::shared_ptr<RoutineState>> routines;
         std::map<std::string, MessageHandler, std::less<>> messageHandlers;
     };
+    struct ExtrasTable;
     Extras& extras();
+    /// Null until `extras()` made them.
+    Extras* findExtras() const;
 
     // Bit fields: with the hooks a component overrides they share the object's spare word.
     bool enabled_ : 1 = true;
@@ -95,12 +99,13 @@ private:
     bool startQueued_ : 1 = false;
     bool destroyed_ : 1 = false;
     bool destroyRequested_ : 1 = false;
+    bool hasExtras_ : 1 = false;
     std::uint8_t overrides_ = 0;
+    std::uint16_t hookCalls_ = 0;  // the type's index in the HookTable
     int executionOrder_ = 0;
     int listSlot_[3] = {-1, -1, -1};  // below -1: not listed, left the hole -2 - slot
     GameObject* gameObject_ = nullptr;
     Transform* transform_ = nullptr;  // the object's, so per-frame code need not visit the object
-    std::unique_ptr<Extras> extras_;
 };
 
 namespace detail {

@@ -9,6 +9,7 @@
 #include "engine/Component.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
+#include "engine/HookTable.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Preferences.h"
 #include "engine/RealClock.h"
@@ -74,11 +75,11 @@ void Engine::Tick(double dt) {
     RunFixedSteps();
     RunStarts();
     Dispatch();
-    RunList(kUpdateList, &Component::Update);
+    RunList(kUpdateList);
     Dispatch();
     routines_.RunFrameWaits();
     Dispatch();
-    RunList(kLateList, &Component::LateUpdate);
+    RunList(kLateList);
     Dispatch();
     routines_.RunEndOfFrameWaits();
     Dispatch();
@@ -100,7 +101,7 @@ void Engine::RunFixedSteps() {
         // Movers integrate with the step, not the frame: inside it, Time reports the step.
         time_.time = frameTime - time_.fixedAccumulator;
         time_.deltaTime = time_.fixedDeltaTime;
-        RunList(kFixedList, &Component::FixedUpdate);
+        RunList(kFixedList);
         if (fixedHooks_.subscriberCount() > 0) fixedHooks_.Raise(time_.fixedDeltaTime);  // skips a shared_ptr copy
         routines_.RunFixedStepWaits();
         Dispatch();
@@ -135,13 +136,15 @@ bool Engine::DestroyRequested(const Component& c) {
     return false;
 }
 
-void Engine::RunList(ListKind kind, void (Component::*hook)()) {
+void Engine::RunList(ListKind kind) {
     ComponentList& list = lists_[kind];
     if (list.unsorted) Compact(kind);
     list.iterating = true;
     const std::size_t n = list.items.size();
     for (std::size_t i = 0; i < n; ++i) {
-        if (Component* c = list.items[i]) (c->*hook)();
+        // A copy: the hook may append to the list and move it.
+        const Listed entry = list.items[i];
+        if (entry.component) entry.call(*entry.component);
     }
     list.iterating = false;
     Compact(kind);
@@ -156,7 +159,7 @@ void Engine::AddToLists(Component& c) {
         if (!list.items.empty() && list.lastOrder > c.executionOrder_) list.unsorted = true;
         list.lastOrder = c.executionOrder_;
         c.listSlot_[k] = static_cast<int>(list.items.size());
-        list.items.push_back(&c);
+        list.items.push_back({&c, HookTable::At(c.hookCalls_).hook[k]});
     }
 }
 
@@ -165,7 +168,7 @@ void Engine::RemoveFromLists(Component& c) {
         int slot = c.listSlot_[k];
         if (slot < 0) continue;
         ComponentList& list = lists_[k];
-        list.items[static_cast<std::size_t>(slot)] = nullptr;
+        list.items[static_cast<std::size_t>(slot)].component = nullptr;
         list.holes += 1;
         c.listSlot_[k] = -2 - slot;
         list.leftBy.resize(list.items.size());
@@ -182,8 +185,8 @@ bool Engine::ReclaimSlot(Component& c, int kind) {
     const int left = -2 - c.listSlot_[kind];
     if (left < 0) return false;
     const auto slot = static_cast<std::size_t>(left);
-    if (slot >= list.leftBy.size() || list.leftBy[slot] != &c || list.items[slot]) return false;
-    list.items[slot] = &c;
+    if (slot >= list.leftBy.size() || list.leftBy[slot] != &c || list.items[slot].component) return false;
+    list.items[slot].component = &c;
     list.leftBy[slot] = nullptr;
     list.holes -= 1;
     c.listSlot_[kind] = left;
@@ -193,13 +196,13 @@ bool Engine::ReclaimSlot(Component& c, int kind) {
 void Engine::Compact(ListKind kind) {
     ComponentList& list = lists_[kind];
     if ((list.holes == 0 && !list.unsorted) || list.iterating) return;
-    std::erase(list.items, nullptr);
+    std::erase_if(list.items, [](const Listed& entry) { return !entry.component; });
     if (list.unsorted) {
-        std::ranges::stable_sort(list.items, {}, [](const Component* c) { return c->executionOrder_; });
+        std::ranges::stable_sort(list.items, {}, [](const Listed& entry) { return entry.component->executionOrder_; });
         list.unsorted = false;
-        if (!list.items.empty()) list.lastOrder = list.items.back()->executionOrder_;
+        if (!list.items.empty()) list.lastOrder = list.items.back().component->executionOrder_;
     }
-    for (std::size_t i = 0; i < list.items.size(); ++i) list.items[i]->listSlot_[kind] = static_cast<int>(i);
+    for (std::size_t i = 0; i < list.items.size(); ++i) list.items[i].component->listSlot_[kind] = static_cast<int>(i);
     list.holes = 0;
     list.leftBy.clear();
 }
@@ -329,8 +332,8 @@ void Engine::RunDestructions() {
             Refresh(*c);
             c->StopAllRoutines();
             if (c->awake_) c->OnDestroy();
-            auto& list = c->gameObject().components_;
-            std::erase_if(list, [c](const auto& owned) { return owned.get() == c; });
+            // Freed once out of the array, so its destructor sees the object's other components whole.
+            auto freed = c->gameObject().components_.Take(*c);
         }
         auto objects = std::move(destroyObjects_);
         destroyObjects_.clear();

@@ -105,8 +105,14 @@ public:
 private:
     friend class SceneManager;
 
+    /// A listed component and its type's call of the list's hook, side by side: the walk reads
+    /// the list forwards and nothing else until the call.
+    struct Listed {
+        Component* component;  // null: a hole
+        void (*call)(Component&);  // as in the HookTable
+    };
     struct ComponentList {
-        std::vector<Component*> items;
+        std::vector<Listed> items;
         std::size_t holes = 0;
         bool iterating = false;
         std::vector<Component*> leftBy;  ///< who left each hole, until the next compaction
@@ -118,7 +124,7 @@ private:
     void RunFixedSteps();
     void RunStarts();
     static bool DestroyRequested(const Component& c);
-    void RunList(ListKind kind, void (Component::*hook)());
+    void RunList(ListKind kind);
     void AddToLists(Component& c);
     void RemoveFromLists(Component& c);
     bool ReclaimSlot(Component& c, int kind);

@@ -20,7 +20,7 @@ GameObject::GameObject(std::string name, Scene& scene)
 
 GameObject::~GameObject() {
     children_.reset();
-    components_.clear();
+    components_.Clear();
 }
 
 const std::string* GameObject::InternTag(std::string tag) {
@@ -102,15 +102,21 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
     return out;
 }
 
-Component& GameObject::AddComponent(const TypeDescription& type) { return Attach(type.Create(), type.hooks()); }
+Component& GameObject::AddComponent(const TypeDescription& type) {
+    return Attach(type.Create(), type.hookCalls());
+}
 
-Component& GameObject::Attach(std::unique_ptr<Component> component, unsigned hooks) {
+Component& GameObject::Attach(std::unique_ptr<Component> component, std::uint16_t hookCalls) {
     Component& ref = *component;
     ref.gameObject_ = this;
     ref.transform_ = transform_.get();
-    ref.overrides_ = hooks;
+    ref.hookCalls_ = hookCalls;
+    const HookTable::Calls& calls = HookTable::At(hookCalls);
+    ref.overrides_ = (calls.hook[HookTable::kUpdate] ? Component::kUpdate : 0u) |
+                     (calls.hook[HookTable::kLateUpdate] ? Component::kLateUpdate : 0u) |
+                     (calls.hook[HookTable::kFixedUpdate] ? Component::kFixedUpdate : 0u);
     ref.executionOrder_ = ComponentRegistry::Global().ExecutionOrder(typeid(ref));
-    components_.push_back(std::move(component));
+    components_.Add(std::move(component));
     Engine::Current()->Refresh(ref);
     return ref;
 }

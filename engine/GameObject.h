@@ -2,14 +2,17 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "engine/ComponentArray.h"
 #include "engine/Handle.h"
 #include "engine/Object.h"
+#include "engine/ObjectName.h"
 #include "engine/SlabAllocator.h"
 #include "engine/Transform.h"
 
@@ -38,7 +41,7 @@ public:
     static GameObject* FindWithTag(std::string_view tag);
     static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
 
-    const std::string& name() const { return name_; }
+    const std::string& name() const { return name_.str(); }
     void SetName(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return *tag_; }
     void SetTag(std::string tag) { tag_ = InternTag(std::move(tag)); }
@@ -72,7 +75,8 @@ public:
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    /// In the order they were added; adding or destroying one invalidates the view.
+    std::span<const std::unique_ptr<Component>> components() const { return components_.view(); }
     /// Adds a component of a registered type (as documents do); `type` must describe a component.
     Component& AddComponent(const TypeDescription& type);
 
@@ -86,7 +90,7 @@ private:
     friend class Scene;
     friend void DontDestroyOnLoad(GameObject& object);
 
-    Component& Attach(std::unique_ptr<Component> component, unsigned hooks);
+    Component& Attach(std::unique_ptr<Component> component, std::uint16_t hookCalls);
     void RefreshHierarchyActive();
     void SetParentInternal(GameObject* parent);
     std::unique_ptr<GameObject> TakeChild(const GameObject& child);
@@ -97,21 +101,28 @@ private:
     static const std::string* InternTag(std::string tag);
 
     int layer_ = 0;
-    std::string name_;
+    ObjectName name_;
     const std::string* tag_;
-    std::uint32_t rootSlot_ = 0;  // index among the scene's roots while it is one
-    // Bit fields, so a new flag needs no new word.
+    // In a slab of transforms: walks over positions read them packed, not spread over objects.
+    std::unique_ptr<Transform> transform_;
+    Scene* scene_;
+    std::unique_ptr<Children> children_;  // most objects have none
+    // The flags and the root slot fill the rest of the array's last word.
+    [[no_unique_address]] ComponentArray components_;
     bool activeSelf_ : 1 = true;
     bool activeInHierarchy_ : 1 = true;
     bool destroyRequested_ : 1 = false;
     bool dying_ : 1 = false;  // inside a destruction that is running its hooks
     bool hideInHierarchy_ : 1 = false;
-    // In a slab of transforms: walks over positions read them packed, not spread over objects.
-    std::unique_ptr<Transform> transform_;
-    Scene* scene_;
-    std::unique_ptr<Children> children_;  // most objects have none
-    std::vector<std::unique_ptr<Component>> components_;
+    std::uint32_t rootSlot_ = 0;  // index among the scene's roots while it is one
 };
+
+}  // namespace engine
+
+// AddComponent below names the table, which needs the complete Component and so this class.
+#include "engine/HookTable.h"
+
+namespace engine {
 
 /// Destroys the object and its children at the end of the frame: all of them get OnDisable, then
 /// OnDestroy. A child their hooks detach is destroyed all the same; components and objects the
@@ -125,7 +136,7 @@ void DontDestroyOnLoad(GameObject& object);
 template <class T, class... Args>
 T& GameObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
-    return static_cast<T&>(Attach(std::make_unique<T>(std::forward<Args>(args)...), ComponentHooks<T>()));
+    return static_cast<T&>(Attach(std::make_unique<T>(std::forward<Args>(args)...), HookTable::IndexOf<T>()));
 }
 
 template <class T>

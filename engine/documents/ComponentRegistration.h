@@ -32,6 +32,7 @@ public:
         static_assert(std::is_default_constructible_v<T>, "documents create components without arguments");
         TypeDescription& type = *this->type_;
         type.hooks_ = ComponentHooks<T>();
+        type.hookCalls_ = HookTable::IndexOf<T>();
         type.factory_ = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
         type.find_ = [](GameObject& object) -> Object* { return object.GetComponent<T>(); };
         type.makeFresh_ = [] {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -68,6 +69,8 @@ public:
     int executionOrder() const { return order_.value_or(0); }
     /// The per-frame hooks the type overrides (see `ComponentHooks`).
     unsigned hooks() const { return hooks_; }
+    /// The type's index in the HookTable: how the engine calls those hooks.
+    std::uint16_t hookCalls() const { return hookCalls_; }
 
     /// A fresh component, not attached to any object.
     std::unique_ptr<Component> Create() const;
@@ -115,6 +118,7 @@ private:
     std::optional<std::type_index> base_;
     std::optional<int> order_;  // inherited from the base when not set
     unsigned hooks_ = 0;
+    std::uint16_t hookCalls_ = 0;
     std::function<std::unique_ptr<Component>()> factory_;
     std::function<Object*(GameObject&)> find_;
     std::function<std::shared_ptr<void>()> makeFresh_;  // a default instance, as the owner its fields take

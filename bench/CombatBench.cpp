@@ -140,15 +140,17 @@ private:
         return {ai, &muzzle};
     }
 
-    /// One hit at a troop and one at an enemy, taking turns so nobody falls during a run.
+    /// One hit at a troop and one at an enemy, each in turn. A target is hit on one round and
+    /// healed on the next, so nobody falls however long a run lasts.
     void Hit() {
         auto& health = engine_.assets().Get<outpost::SceneObjectIntEvent>("CharacterHealthDecreasedEvent");
         const auto& squad = mover_->FollowingPlayers();
         if (!squad.empty()) {
+            const long round = hits_ / static_cast<long>(squad.size());
             const auto& troop = squad[static_cast<std::size_t>(hits_) % squad.size()];
-            if (troop) health.Raise(&troop->gameObject(), 1);
+            if (troop) health.Raise(&troop->gameObject(), round % 2 == 0 ? 1 : -1);
         }
-        health.Raise(&enemies_[static_cast<std::size_t>(hits_ % kEnemies)].ai->gameObject(), 1);
+        health.Raise(&enemies_[static_cast<std::size_t>(hits_ % kEnemies)].ai->gameObject(), hits_ / kEnemies % 2 == 0 ? 1 : -1);
     }
 
     /// Steers the stick round a circle so the squad keeps walking on the mesh.

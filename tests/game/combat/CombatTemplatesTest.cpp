@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/Prefab.h"
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
@@ -10,14 +14,18 @@
 #include "engine/documents/DocumentLibrary.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/rendering/Camera.h"
+#include "engine/rendering/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/combat/BulletController.h"
 #include "game/combat/DestroyWithPhysics.h"
 #include "game/combat/EnemyAIController.h"
 #include "game/combat/HealthSliderController.h"
+#include "game/combat/ObjectPool.h"
 #include "game/combat/VehicleAIController.h"
 #include "game/squad/PlayerAIController.h"
+#include "game/state/GameEvents.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -48,6 +56,39 @@ struct CombatTemplates : ::testing::Test {
     }
     static outpost::HealthSliderController& Bar(GameObject& holder) {
         return *holder.GetComponentInChildren<outpost::HealthSliderController>(true);
+    }
+    /// The pooled copies of `shot` in flight.
+    static std::vector<outpost::BulletController*> Flying(const std::string& shot) {
+        std::vector<outpost::BulletController*> flying;
+        for (auto& [prefab, list] : outpost::ObjectPool::SharedInstance()->pools) {
+            if (prefab->name != shot) continue;
+            for (auto& copy : list.GOList)
+                if (copy && copy->activeSelf()) flying.push_back(copy->GetComponent<outpost::BulletController>());
+        }
+        return flying;
+    }
+    /// The most copies of `shot` in flight at once over `seconds`, and how many of them flew along `facing`.
+    std::pair<int, int> WatchShots(const std::string& shot, float seconds, Vector3 facing) {
+        int most = 0;
+        int along = 0;
+        for (float t = 0; t < seconds; t += world.engine().time().deltaTime()) {
+            world.StepFrame();
+            auto flying = Flying(shot);
+            most = std::max(most, static_cast<int>(flying.size()));
+            for (auto* b : flying) along += Vector3::Dot(b->Direction(), facing) > 0.99f;
+        }
+        return {most, along};
+    }
+    static GameObject& Marker(Vector3 at) {
+        auto& marker = GameObject::Create("Marker");
+        marker.transform().SetPosition(at);
+        return marker;
+    }
+    /// Leaves the level's own shooters (the range's troops) out of the tests' count of shots.
+    static void QuietTheLevel() { GameObject::Find("Missions")->SetActive(false); }
+    void TapSpace(bool release) {
+        world.engine().input().SetKey(engine::KeyCode::Space, !release);
+        world.StepFrame();
     }
 };
 
@@ -122,6 +163,109 @@ TEST_F(CombatTemplates, TheCratesFlyApartAndAreRestored) {
     StepPhysics(10);
     for (std::size_t i = 0; i < places.size(); ++i)
         EXPECT_LT((prop->childsInitialPositions[i].first->transform().position() - places[i]).magnitude(), 1e-3f) << i;
+}
+
+TEST_F(CombatTemplates, AnAttackingEnemyFiresAlongItsFacingUntilItFalls) {
+    QuietTheLevel();
+    for (const char* name : {"EnemySoldier", "EnemyVehicle"}) {
+        SCOPED_TRACE(name);
+        auto& object = Place(name, {-8, 0, -6});
+        auto* enemy = object.GetComponent<outpost::EnemyKillable>();
+        ASSERT_NE(enemy, nullptr);
+        EXPECT_EQ(WatchShots("EnemyTracer", 1, {}).first, 0) << "fires before it has a target";
+        enemy->Target = &Place("Rifleman", {0, 0, -6});  // to its east
+        enemy->StartAttacking();
+        auto [most, along] = WatchShots("EnemyTracer", 1, Vector3::right());
+        EXPECT_GE(most, 1);
+        EXPECT_GE(along, 1) << "no shot flew towards the target";
+        health.Raise(&object, enemy->MaxHealth() + 1);
+        world.StepSeconds(1);  // the last shots land
+        EXPECT_EQ(WatchShots("EnemyTracer", 1, {}).first, 0) << "still firing when dead";
+    }
+}
+
+TEST_F(CombatTemplates, ShotsTakeNoHealth) {
+    QuietTheLevel();
+    auto* troop = Place("Rifleman", {0, 0, -6}).GetComponent<outpost::PlayerAIController>();
+    auto& object = Place("EnemySoldier", {-8, 0, -6});
+    auto* enemy = object.GetComponent<outpost::EnemyAIController>();
+    enemy->Target = &troop->gameObject();
+    enemy->StartAttacking();
+    int hits = 0;
+    auto counting = health.Subscribe([&](engine::Handle<GameObject>, int) { ++hits; });
+    EXPECT_GE(WatchShots("EnemyTracer", 1, Vector3::right()).second, 1);
+    EXPECT_EQ(hits, 0);
+    EXPECT_EQ(troop->CurrentHealth, troop->MaxHealth());
+    EXPECT_EQ(enemy->CurrentHealth, enemy->MaxHealth());
+}
+
+TEST_F(CombatTemplates, AWorkingTroopFiresAtItsMissionObjectUntilWorkStopsOrItFalls) {
+    QuietTheLevel();
+    auto& entered = world.engine().assets().Get<outpost::MissionTypeIntSceneObjectEvent>("MissionEnteredIDEvent");
+    auto& exited = world.engine().assets().Get<outpost::IntEvent>("MissionExitedEvent");
+    auto& object = Marker({-8, 0, -20});  // due south of the troops
+    struct Case {
+        const char* troop;
+        bool dies;  // otherwise its work is stopped
+    };
+    int mission = 900;
+    for (Case c : {Case{"Rifleman", false}, Case{"Autorifleman", true}, Case{"Marksman", false}, Case{"Hero", true}}) {
+        SCOPED_TRACE(c.troop);
+        auto* troop = Place(c.troop, {-8, 0, -8}).GetComponent<outpost::PlayerAIController>();
+        ASSERT_NE(troop, nullptr);
+        entered.Raise(outpost::MissionType::SHOOTING, ++mission, &object);
+        EXPECT_EQ(WatchShots("Tracer", 0.5f, {}).first, 0) << "fires before work starts";
+        TapSpace(false);
+        TapSpace(true);
+        auto [most, along] = WatchShots("Tracer", 1.5f, Vector3::back());
+        EXPECT_GE(most, 1);
+        EXPECT_GE(along, 1) << "no shot flew towards the mission object";
+        if (c.dies) {
+            health.Raise(&troop->gameObject(), troop->MaxHealth() + 1);
+        } else {
+            TapSpace(false);
+        }
+        world.StepSeconds(1);
+        EXPECT_EQ(WatchShots("Tracer", 1, {}).first, 0) << "still firing";
+        TapSpace(true);
+        exited.Raise(mission);
+        troop->gameObject().SetActive(false);
+    }
+}
+
+TEST_F(CombatTemplates, TheFallenLieOnTheGroundWhereTheyStood) {
+    struct Case {
+        const char* name;
+        Vector3 at;
+    };
+    for (Case c : {Case{"EnemySoldier", {4, 0, 6}}, Case{"EnemySoldier", {-6, 0, 14}}, Case{"Rifleman", {2, 0, -4}},
+                   Case{"Marksman", {-3, 0, 10}}}) {
+        SCOPED_TRACE(c.name);
+        auto& object = Place(c.name, c.at);
+        GameObject* facing = &Marker(c.at + Vector3(3, 0, -2));
+        if (auto* enemy = object.GetComponent<outpost::EnemyAIController>()) {
+            enemy->Target = facing;
+            enemy->StartAttacking();
+        }
+        world.StepFrame();
+        health.Raise(&object, 1000000);
+        world.StepFrame();
+        auto* troop = object.GetComponent<outpost::PlayerAIController>();
+        engine::Transform* found = troop ? troop->troopRagdoll ? &troop->troopRagdoll->transform() : nullptr
+                                 : object.transform().Find("CloneBody");
+        ASSERT_NE(found, nullptr);
+        GameObject& body = found->gameObject();
+        EXPECT_TRUE(body.activeInHierarchy());
+        EXPECT_NE(body.GetComponentInChildren<engine::MeshRenderer>(), nullptr) << "nothing to see";
+        StepPhysics(150);  // three seconds
+        const Vector3 at = body.transform().position();
+        EXPECT_GT(at.y, 0.3f) << "sank into the ground";
+        EXPECT_LT(at.y, 0.75f) << "still standing or thrown up";
+        EXPECT_LT(Vector3::Distance({at.x, 0, at.z}, c.at), 2.0f) << "blown away";
+        auto* rb = body.GetComponent<engine::Rigidbody>();
+        ASSERT_NE(rb, nullptr);
+        EXPECT_LT(rb->velocity().magnitude(), 0.1f) << "not at rest";
+    }
 }
 
 }  // namespace

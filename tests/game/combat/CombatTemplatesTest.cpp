@@ -9,6 +9,7 @@
 #include "engine/Input.h"
 #include "engine/Prefab.h"
 #include "engine/SceneManager.h"
+#include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/documents/DocumentBuilder.h"
 #include "engine/documents/DocumentLibrary.h"
@@ -71,7 +72,7 @@ struct CombatTemplates : ::testing::Test {
     std::pair<int, int> WatchShots(const std::string& shot, float seconds, Vector3 facing) {
         int most = 0;
         int along = 0;
-        for (float t = 0; t < seconds; t += world.engine().time().deltaTime()) {
+        for (float t = 0; t < seconds; t += engine::Time::deltaTime()) {
             world.StepFrame();
             auto flying = Flying(shot);
             most = std::max(most, static_cast<int>(flying.size()));
@@ -84,8 +85,11 @@ struct CombatTemplates : ::testing::Test {
         marker.transform().SetPosition(at);
         return marker;
     }
-    /// Leaves the level's own shooters (the range's troops) out of the tests' count of shots.
-    static void QuietTheLevel() { GameObject::Find("Missions")->SetActive(false); }
+    /// Leaves the level's own shooters (the range's troops, the commander's hero) out of the tests' count of shots.
+    static void QuietTheLevel() {
+        GameObject::Find("Missions")->SetActive(false);
+        GameObject::FindWithTag("Player")->SetActive(false);
+    }
     void TapSpace(bool release) {
         world.engine().input().SetKey(engine::KeyCode::Space, !release);
         world.StepFrame();
@@ -217,7 +221,7 @@ TEST_F(CombatTemplates, AWorkingTroopFiresAtItsMissionObjectUntilWorkStopsOrItFa
         EXPECT_EQ(WatchShots("Tracer", 0.5f, {}).first, 0) << "fires before work starts";
         TapSpace(false);
         TapSpace(true);
-        auto [most, along] = WatchShots("Tracer", 1.5f, Vector3::back());
+        auto [most, along] = WatchShots("Tracer", 1.5f, Vector3(0, 0, -1));
         EXPECT_GE(most, 1);
         EXPECT_GE(along, 1) << "no shot flew towards the mission object";
         if (c.dies) {

@@ -9,7 +9,6 @@
 #include "engine/Input.h"
 #include "engine/Prefab.h"
 #include "engine/SceneManager.h"
-#include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/documents/DocumentBuilder.h"
 #include "engine/documents/DocumentLibrary.h"
@@ -19,14 +18,13 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/combat/BulletController.h"
 #include "game/combat/DestroyWithPhysics.h"
 #include "game/combat/EnemyAIController.h"
 #include "game/combat/HealthSliderController.h"
-#include "game/combat/ObjectPool.h"
 #include "game/combat/VehicleAIController.h"
 #include "game/squad/PlayerAIController.h"
 #include "game/state/GameEvents.h"
+#include "tests/game/combat/ShotWatch.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -58,27 +56,8 @@ struct CombatTemplates : ::testing::Test {
     static outpost::HealthSliderController& Bar(GameObject& holder) {
         return *holder.GetComponentInChildren<outpost::HealthSliderController>(true);
     }
-    /// The pooled copies of `shot` in flight.
-    static std::vector<outpost::BulletController*> Flying(const std::string& shot) {
-        std::vector<outpost::BulletController*> flying;
-        for (auto& [prefab, list] : outpost::ObjectPool::SharedInstance()->pools) {
-            if (prefab->name != shot) continue;
-            for (auto& copy : list.GOList)
-                if (copy && copy->activeSelf()) flying.push_back(copy->GetComponent<outpost::BulletController>());
-        }
-        return flying;
-    }
-    /// The most copies of `shot` in flight at once over `seconds`, and how many of them flew along `facing`.
-    std::pair<int, int> WatchShots(const std::string& shot, float seconds, Vector3 facing) {
-        int most = 0;
-        int along = 0;
-        for (float t = 0; t < seconds; t += engine::Time::deltaTime()) {
-            world.StepFrame();
-            auto flying = Flying(shot);
-            most = std::max(most, static_cast<int>(flying.size()));
-            for (auto* b : flying) along += Vector3::Dot(b->Direction(), facing) > 0.99f;
-        }
-        return {most, along};
+    outpost::testing::ShotsSeen WatchShots(const std::string& shot, float seconds, Vector3 facing) {
+        return outpost::testing::WatchShots(world, shot, seconds, facing);
     }
     static GameObject& Marker(Vector3 at) {
         auto& marker = GameObject::Create("Marker");
@@ -176,15 +155,15 @@ TEST_F(CombatTemplates, AnAttackingEnemyFiresAlongItsFacingUntilItFalls) {
         auto& object = Place(name, {-8, 0, -6});
         auto* enemy = object.GetComponent<outpost::EnemyKillable>();
         ASSERT_NE(enemy, nullptr);
-        EXPECT_EQ(WatchShots("EnemyTracer", 1, {}).first, 0) << "fires before it has a target";
+        EXPECT_EQ(WatchShots("EnemyTracer", 1, {}).most, 0) << "fires before it has a target";
         enemy->Target = &Place("Rifleman", {0, 0, -6});  // to its east
         enemy->StartAttacking();
-        auto [most, along] = WatchShots("EnemyTracer", 1, Vector3::right());
-        EXPECT_GE(most, 1);
-        EXPECT_GE(along, 1) << "no shot flew towards the target";
+        const auto seen = WatchShots("EnemyTracer", 1, Vector3::right());
+        EXPECT_GE(seen.most, 1);
+        EXPECT_GE(seen.along, 1) << "no shot flew towards the target";
         health.Raise(&object, enemy->MaxHealth() + 1);
         world.StepSeconds(1);  // the last shots land
-        EXPECT_EQ(WatchShots("EnemyTracer", 1, {}).first, 0) << "still firing when dead";
+        EXPECT_EQ(WatchShots("EnemyTracer", 1, {}).most, 0) << "still firing when dead";
     }
 }
 
@@ -197,7 +176,7 @@ TEST_F(CombatTemplates, ShotsTakeNoHealth) {
     enemy->StartAttacking();
     int hits = 0;
     auto counting = health.Subscribe([&](engine::Handle<GameObject>, int) { ++hits; });
-    EXPECT_GE(WatchShots("EnemyTracer", 1, Vector3::right()).second, 1);
+    EXPECT_GE(WatchShots("EnemyTracer", 1, Vector3::right()).along, 1);
     EXPECT_EQ(hits, 0);
     EXPECT_EQ(troop->CurrentHealth, troop->MaxHealth());
     EXPECT_EQ(enemy->CurrentHealth, enemy->MaxHealth());
@@ -218,19 +197,19 @@ TEST_F(CombatTemplates, AWorkingTroopFiresAtItsMissionObjectUntilWorkStopsOrItFa
         auto* troop = Place(c.troop, {-8, 0, -8}).GetComponent<outpost::PlayerAIController>();
         ASSERT_NE(troop, nullptr);
         entered.Raise(outpost::MissionType::SHOOTING, ++mission, &object);
-        EXPECT_EQ(WatchShots("Tracer", 0.5f, {}).first, 0) << "fires before work starts";
+        EXPECT_EQ(WatchShots("Tracer", 0.5f, {}).most, 0) << "fires before work starts";
         TapSpace(false);
         TapSpace(true);
-        auto [most, along] = WatchShots("Tracer", 1.5f, Vector3(0, 0, -1));
-        EXPECT_GE(most, 1);
-        EXPECT_GE(along, 1) << "no shot flew towards the mission object";
+        const auto seen = WatchShots("Tracer", 1.5f, Vector3(0, 0, -1));
+        EXPECT_GE(seen.most, 1);
+        EXPECT_GE(seen.along, 1) << "no shot flew towards the mission object";
         if (c.dies) {
             health.Raise(&troop->gameObject(), troop->MaxHealth() + 1);
         } else {
             TapSpace(false);
         }
         world.StepSeconds(1);
-        EXPECT_EQ(WatchShots("Tracer", 1, {}).first, 0) << "still firing";
+        EXPECT_EQ(WatchShots("Tracer", 1, {}).most, 0) << "still firing";
         TapSpace(true);
         exited.Raise(mission);
         troop->gameObject().SetActive(false);

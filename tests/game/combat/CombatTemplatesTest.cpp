@@ -175,7 +175,7 @@ TEST_F(CombatTemplates, ShotsTakeNoHealth) {
     enemy->Target = &troop->gameObject();
     enemy->StartAttacking();
     int hits = 0;
-    auto counting = health.Subscribe([&](engine::Handle<GameObject>, int) { ++hits; });
+    auto hitCount = health.Subscribe([&](engine::Handle<GameObject>, int) { ++hits; });
     EXPECT_GE(WatchShots("EnemyTracer", 1, Vector3::right()).along, 1);
     EXPECT_EQ(hits, 0);
     EXPECT_EQ(troop->CurrentHealth, troop->MaxHealth());

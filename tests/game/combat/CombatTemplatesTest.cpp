@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/Prefab.h"
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
@@ -10,6 +14,7 @@
 #include "engine/documents/DocumentLibrary.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/rendering/Camera.h"
+#include "engine/rendering/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -18,6 +23,8 @@
 #include "game/combat/HealthSliderController.h"
 #include "game/combat/VehicleAIController.h"
 #include "game/squad/PlayerAIController.h"
+#include "game/state/GameEvents.h"
+#include "tests/game/combat/ShotWatch.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -48,6 +55,23 @@ struct CombatTemplates : ::testing::Test {
     }
     static outpost::HealthSliderController& Bar(GameObject& holder) {
         return *holder.GetComponentInChildren<outpost::HealthSliderController>(true);
+    }
+    outpost::testing::ShotsSeen WatchShots(const std::string& shot, float seconds, Vector3 facing) {
+        return outpost::testing::WatchShots(world, shot, seconds, facing);
+    }
+    static GameObject& Marker(Vector3 at) {
+        auto& marker = GameObject::Create("Marker");
+        marker.transform().SetPosition(at);
+        return marker;
+    }
+    /// Leaves the level's own shooters (the range's troops, the commander's hero) out of the tests' count of shots.
+    static void QuietTheLevel() {
+        GameObject::Find("Missions")->SetActive(false);
+        GameObject::FindWithTag("Player")->SetActive(false);
+    }
+    void TapSpace(bool release) {
+        world.engine().input().SetKey(engine::KeyCode::Space, !release);
+        world.StepFrame();
     }
 };
 
@@ -122,6 +146,109 @@ TEST_F(CombatTemplates, TheCratesFlyApartAndAreRestored) {
     StepPhysics(10);
     for (std::size_t i = 0; i < places.size(); ++i)
         EXPECT_LT((prop->childsInitialPositions[i].first->transform().position() - places[i]).magnitude(), 1e-3f) << i;
+}
+
+TEST_F(CombatTemplates, AnAttackingEnemyFiresAlongItsFacingUntilItFalls) {
+    QuietTheLevel();
+    for (const char* name : {"EnemySoldier", "EnemyVehicle"}) {
+        SCOPED_TRACE(name);
+        auto& object = Place(name, {-8, 0, -6});
+        auto* enemy = object.GetComponent<outpost::EnemyKillable>();
+        ASSERT_NE(enemy, nullptr);
+        EXPECT_EQ(WatchShots("EnemyTracer", 1, {}).most, 0) << "fires before it has a target";
+        enemy->Target = &Place("Rifleman", {0, 0, -6});  // to its east
+        enemy->StartAttacking();
+        const auto seen = WatchShots("EnemyTracer", 1, Vector3::right());
+        EXPECT_GE(seen.most, 1);
+        EXPECT_GE(seen.along, 1) << "no shot flew towards the target";
+        health.Raise(&object, enemy->MaxHealth() + 1);
+        world.StepSeconds(1);  // the last shots land
+        EXPECT_EQ(WatchShots("EnemyTracer", 1, {}).most, 0) << "still firing when dead";
+    }
+}
+
+TEST_F(CombatTemplates, ShotsTakeNoHealth) {
+    QuietTheLevel();
+    auto* troop = Place("Rifleman", {0, 0, -6}).GetComponent<outpost::PlayerAIController>();
+    auto& object = Place("EnemySoldier", {-8, 0, -6});
+    auto* enemy = object.GetComponent<outpost::EnemyAIController>();
+    enemy->Target = &troop->gameObject();
+    enemy->StartAttacking();
+    int hits = 0;
+    auto hitCount = health.Subscribe([&](engine::Handle<GameObject>, int) { ++hits; });
+    EXPECT_GE(WatchShots("EnemyTracer", 1, Vector3::right()).along, 1);
+    EXPECT_EQ(hits, 0);
+    EXPECT_EQ(troop->CurrentHealth, troop->MaxHealth());
+    EXPECT_EQ(enemy->CurrentHealth, enemy->MaxHealth());
+}
+
+TEST_F(CombatTemplates, AWorkingTroopFiresAtItsMissionObjectUntilWorkStopsOrItFalls) {
+    QuietTheLevel();
+    auto& entered = world.engine().assets().Get<outpost::MissionTypeIntSceneObjectEvent>("MissionEnteredIDEvent");
+    auto& exited = world.engine().assets().Get<outpost::IntEvent>("MissionExitedEvent");
+    auto& object = Marker({-8, 0, -20});  // due south of the troops
+    struct Case {
+        const char* troop;
+        bool dies;  // otherwise its work is stopped
+    };
+    int mission = 900;
+    for (Case c : {Case{"Rifleman", false}, Case{"Autorifleman", true}, Case{"Marksman", false}, Case{"Hero", true}}) {
+        SCOPED_TRACE(c.troop);
+        auto* troop = Place(c.troop, {-8, 0, -8}).GetComponent<outpost::PlayerAIController>();
+        ASSERT_NE(troop, nullptr);
+        entered.Raise(outpost::MissionType::SHOOTING, ++mission, &object);
+        EXPECT_EQ(WatchShots("Tracer", 0.5f, {}).most, 0) << "fires before work starts";
+        TapSpace(false);
+        TapSpace(true);
+        const auto seen = WatchShots("Tracer", 1.5f, Vector3(0, 0, -1));
+        EXPECT_GE(seen.most, 1);
+        EXPECT_GE(seen.along, 1) << "no shot flew towards the mission object";
+        if (c.dies) {
+            health.Raise(&troop->gameObject(), troop->MaxHealth() + 1);
+        } else {
+            TapSpace(false);
+        }
+        world.StepSeconds(1);
+        EXPECT_EQ(WatchShots("Tracer", 1, {}).most, 0) << "still firing";
+        TapSpace(true);
+        exited.Raise(mission);
+        troop->gameObject().SetActive(false);
+    }
+}
+
+TEST_F(CombatTemplates, TheFallenLieOnTheGroundWhereTheyStood) {
+    struct Case {
+        const char* name;
+        Vector3 at;
+    };
+    for (Case c : {Case{"EnemySoldier", {4, 0, 6}}, Case{"EnemySoldier", {-6, 0, 14}}, Case{"Rifleman", {2, 0, -4}},
+                   Case{"Marksman", {-3, 0, 10}}}) {
+        SCOPED_TRACE(c.name);
+        auto& object = Place(c.name, c.at);
+        GameObject* facing = &Marker(c.at + Vector3(3, 0, -2));
+        if (auto* enemy = object.GetComponent<outpost::EnemyAIController>()) {
+            enemy->Target = facing;
+            enemy->StartAttacking();
+        }
+        world.StepFrame();
+        health.Raise(&object, 1000000);
+        world.StepFrame();
+        auto* troop = object.GetComponent<outpost::PlayerAIController>();
+        engine::Transform* found = troop ? troop->troopRagdoll ? &troop->troopRagdoll->transform() : nullptr
+                                 : object.transform().Find("CloneBody");
+        ASSERT_NE(found, nullptr);
+        GameObject& body = found->gameObject();
+        EXPECT_TRUE(body.activeInHierarchy());
+        EXPECT_NE(body.GetComponentInChildren<engine::MeshRenderer>(), nullptr) << "nothing to see";
+        StepPhysics(150);  // three seconds
+        const Vector3 at = body.transform().position();
+        EXPECT_GT(at.y, 0.3f) << "sank into the ground";
+        EXPECT_LT(at.y, 0.75f) << "still standing or thrown up";
+        EXPECT_LT(Vector3::Distance({at.x, 0, at.z}, c.at), 2.0f) << "blown away";
+        auto* rb = body.GetComponent<engine::Rigidbody>();
+        ASSERT_NE(rb, nullptr);
+        EXPECT_LT(rb->velocity().magnitude(), 0.1f) << "not at rest";
+    }
 }
 
 }  // namespace

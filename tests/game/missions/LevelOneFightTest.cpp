@@ -5,6 +5,8 @@
 
 #include "engine/FindObjects.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/combat/DestroyWithPhysics.h"
 #include "game/combat/EnemyAIController.h"
@@ -12,6 +14,7 @@
 #include "game/squad/CharacterTargetMover.h"
 #include "game/squad/PlayerAIController.h"
 #include "game/state/GameEvents.h"
+#include "tests/game/combat/ShotWatch.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -100,6 +103,31 @@ TEST_F(LevelOneFight, TheHeroAloneFallsAndANewHeroStartsAtTheRespawnPointFacingA
         EXPECT_EQ(soldier->CurrentHealth, soldier->MaxHealth()) << soldier->gameObject().name();
     }
     EXPECT_EQ(soldiers, 4);
+}
+
+// Standing in the outpost and letting go of the stick, as a player does.
+TEST_F(LevelOneFight, WorkingTheOutpostSendsShotsBothWaysUntilThePlayerTouchesTheStick) {
+    Load();
+    GameObject::Find("Target range")->SetActive(false);  // its troops shoot at their own targets
+    auto& input = world.engine().input();
+    Outpost().MissionEntered();
+    input.SetKey(engine::KeyCode::Space, true);
+    world.StepFrame();
+    input.SetKey(engine::KeyCode::Space, false);
+    world.StepFrame();
+
+    const auto flat = [](engine::Vector3 from, engine::Vector3 to) { return engine::Vector3(to.x - from.x, 0, to.z - from.z).normalized(); };
+    const GameObject& hero = Commander().followingPlayers.at(0)->gameObject();
+    const engine::Vector3 towardsOutpost = flat(hero.transform().position(), Outpost().missionTarget->transform().position());
+    EXPECT_GE(outpost::testing::WatchShots(world, "Tracer", 1.5f, towardsOutpost).along, 1) << "the hero does not fire at the outpost";
+    const auto& soldier = *GameObject::Find("Soldier 1")->GetComponent<outpost::EnemyAIController>();
+    const engine::Vector3 towardsSquad = soldier.characterModel->transform().forward();
+    EXPECT_LT(engine::Vector3::Dot(towardsSquad, towardsOutpost), -0.9f) << "the soldier does not face the squad";
+    EXPECT_GE(outpost::testing::WatchShots(world, "EnemyTracer", 1, towardsSquad).along, 1) << "the soldiers do not fire back";
+
+    input.SetKey(engine::KeyCode::Space, true);  // walking off
+    world.StepSeconds(1);
+    EXPECT_EQ(outpost::testing::WatchShots(world, "Tracer", 1, {}).most, 0) << "the hero fires on while walking";
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "game/combat/EnemyKillable.h"
 
-#include <algorithm>
 #include <limits>
 
 #include "engine/GameObject.h"
@@ -50,15 +49,9 @@ void EnemyKillable::RotateTowardsTarget() {
 
 void EnemyKillable::CharacterHealthDecreasedEventCallback(engine::Handle<engine::GameObject> first, int second) {
     if (first.get() != &gameObject()) return;
-    // In 64 bits: a huge heal or hit must not wrap around.
-    const long long result = static_cast<long long>(CurrentHealth) - second;
-    if (result < 0) {
-        CurrentHealth = 0;
-        IsDead = true;
-        if (CharacterKilledEvent) CharacterKilledEvent->Raise(&gameObject());
-    } else {
-        CurrentHealth = static_cast<int>(std::min<long long>(result, std::numeric_limits<int>::max()));
-    }
+    // Heals have no ceiling on enemies.
+    if (ApplyHealthChange(CurrentHealth, second, std::numeric_limits<int>::max()) && CharacterKilledEvent)
+        CharacterKilledEvent->Raise(&gameObject());
 }
 
 void EnemyKillable::CharacterKilledEventCallback(engine::Handle<engine::GameObject> item) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include "engine/Component.h"
 #include "engine/EventChannel.h"
 #include "engine/GameObject.h"
@@ -25,6 +27,21 @@ public:
 
     virtual void KillEnemy() = 0;
     virtual void RespawnEnemy() = 0;
+
+protected:
+    /// Applies a change from the health channel to `health`, never above `ceiling`. Below zero
+    /// the health stays at 0, the killable is marked dead and true comes back: the caller then
+    /// announces the death. Worked out in 64 bits, so a huge hit or heal cannot wrap around.
+    bool ApplyHealthChange(int& health, int change, int ceiling) {
+        const long long result = static_cast<long long>(health) - change;
+        if (result < 0) {
+            health = 0;
+            IsDead = true;
+            return true;
+        }
+        health = static_cast<int>(std::min<long long>(result, ceiling));
+        return false;
+    }
 };
 
 }  // namespace outpost

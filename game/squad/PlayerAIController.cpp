@@ -108,15 +108,8 @@ void PlayerAIController::CharacterKilledEventCallback(engine::Handle<engine::Gam
 
 void PlayerAIController::CharacterHealthDecreasedEventCallback(engine::Handle<engine::GameObject> first, int second) {
     if (first.get() != &gameObject()) return;
-    // In 64 bits: a huge heal or hit must not wrap around.
-    const long long result = static_cast<long long>(CurrentHealth) - second;
-    if (result < 0) {
-        CurrentHealth = 0;
-        IsDead = true;
-        if (CharacterKilledEvent) CharacterKilledEvent->Raise(&gameObject());
-    } else {
-        CurrentHealth = static_cast<int>(std::min<long long>(result, maxHealth));
-    }
+    // Healing never goes past the maximum.
+    if (ApplyHealthChange(CurrentHealth, second, maxHealth) && CharacterKilledEvent) CharacterKilledEvent->Raise(&gameObject());
 }
 
 void PlayerAIController::StartFollowing() {

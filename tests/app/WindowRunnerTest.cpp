@@ -185,6 +185,16 @@ void WriteFile(const std::filesystem::path& file, const std::string& text) {
     std::ofstream(file) << text;
 }
 
+// A small window saving into `folder`, on the game's own assets.
+outpost::WindowRunner::Options SmallWindow(const std::filesystem::path& folder) {
+    outpost::WindowRunner::Options options;
+    options.dataDir = folder / "data";
+    options.assetsDir = OUTPOST_SOURCE_DIR "/assets";
+    options.width = 320;
+    options.height = 240;
+    return options;
+}
+
 TEST(Screenshot, ATinyDocumentSceneShowsTheCubeBeforeThePlaneAndTheLabel) {
     TempDir dir;
     const auto assets = dir.path / "assets";
@@ -233,12 +243,9 @@ TEST(Screenshot, APngTextureIsShownTheRightWayUp) {
     const std::vector<std::uint8_t> quarters{255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
     std::string error;
     ASSERT_TRUE(outpost::PngWriter::Write(dir.path / "assets/textures/quarters.png", 2, 2, quarters, &error)) << error;
-    outpost::WindowRunner::Options options;
+    auto options = SmallWindow(dir.path);
     options.screenshot = dir.path / "textured.png";
-    options.dataDir = dir.path / "data";
     options.assetsDir = dir.path / "assets";
-    options.width = 320;
-    options.height = 240;
     options.registerScenes = [](engine::SceneManager& scenes) { scenes.RegisterScene("Textured", BuildTexturedScene); };
     options.firstScene = "Textured";
     ASSERT_EQ(outpost::WindowRunner(options).Run(std::cerr), 0);
@@ -271,11 +278,7 @@ TEST(Window, MinimisingPausesRestoringResumesAndEscapeQuitsCleanly) {
     }
     engine::Debug::SetConsoleEnabled(false);
     TempDir dir;
-    outpost::WindowRunner::Options options;
-    options.dataDir = dir.path / "data";
-    options.assetsDir = OUTPOST_SOURCE_DIR "/assets";
-    options.width = 320;
-    options.height = 240;
+    auto options = SmallWindow(dir.path);
     options.registerScenes = [](engine::SceneManager& scenes) {
         scenes.RegisterScene("Tiny", [](engine::Scene& scene) {
             BuildTinyScene(scene);
@@ -322,11 +325,7 @@ TEST(Window, LettingGoOfTheKeysInAZoneWorksItsMission) {
     }
     engine::Debug::SetConsoleEnabled(false);
     TempDir dir;
-    outpost::WindowRunner::Options options;
-    options.dataDir = dir.path / "data";
-    options.assetsDir = OUTPOST_SOURCE_DIR "/assets";
-    options.width = 320;
-    options.height = 240;
+    auto options = SmallWindow(dir.path);
     options.privacyPopup = platform::PrivacyPopupPolicy{platform::PrivacyPopupPolicy::Kind::AcceptAfter, 0};
     enum class Phase { Start, Walking, LetGo, Worked } phase = Phase::Start;
     int enteredID = 0, worked = 0;

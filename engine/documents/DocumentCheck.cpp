@@ -1,6 +1,8 @@
 #include "engine/documents/DocumentCheck.h"
 
 #include <ostream>
+#include <set>
+#include <string>
 
 #include "engine/documents/DocumentBuilder.h"
 #include "engine/documents/DocumentError.h"
@@ -9,13 +11,13 @@
 namespace engine {
 
 int DocumentCheck::CheckAll(DocumentLibrary& library, std::ostream& errors) {
-    int refused = 0;
+    // A broken template refuses every document that uses it with the same message: said once.
+    std::set<std::string> said;
     auto attempt = [&](auto&& load) {
         try {
             load();
         } catch (const DocumentError& e) {
-            errors << e.what() << '\n';
-            ++refused;
+            if (said.insert(e.what()).second) errors << e.what() << '\n';
         }
     };
     for (const auto& name : library.TemplateNames()) {
@@ -25,7 +27,7 @@ int DocumentCheck::CheckAll(DocumentLibrary& library, std::ostream& errors) {
         });
     }
     for (const auto& name : library.SceneNames()) attempt([&] { library.Stage(name); });
-    return refused;
+    return static_cast<int>(said.size());
 }
 
 }  // namespace engine

@@ -45,6 +45,24 @@ TEST(AssetCheck, PrintsEveryBadDocumentAndFailsTheRun) {
     EXPECT_NE(out.find("4 documents checked, 3 errors"), std::string::npos) << out;
 }
 
+TEST(AssetCheck, ABrokenTemplateIsReportedOnceHoweverManyDocumentsUseIt) {
+    AssetFolder assets;
+    assets.Write("templates/Shot.json", R"({"object": {"components": [{"component": "outpost::MissionController",
+        "missionFinalValue": -1}]}})");
+    for (const char* user : {"A", "B", "C"})
+        assets.Write(std::string("templates/") + user + ".json",
+                     R"({"object": {"children": [{"template": "Shot"}]}})");
+    assets.Write("scenes/Level.json", R"({"objects": [{"template": "A"}, {"template": "Shot"}]})");
+    int code = 0;
+    const std::string out = Check(assets.path, code);
+    EXPECT_EQ(code, 1);
+    const std::string line = "templates/Shot.json: /object/components/0/missionFinalValue: expected a number of at least 0, got -1\n";
+    const auto first = out.find(line);
+    ASSERT_NE(first, std::string::npos) << out;
+    EXPECT_EQ(out.find(line, first + 1), std::string::npos) << "said once:\n" << out;
+    EXPECT_NE(out.find("5 documents checked, 1 error\n"), std::string::npos) << out;
+}
+
 TEST(AssetCheck, TheShippedAssetsPass) {
     int code = 1;
     const std::string out = Check(OUTPOST_SOURCE_DIR "/assets", code);

@@ -185,6 +185,15 @@ void WriteFile(const std::filesystem::path& file, const std::string& text) {
     std::ofstream(file) << text;
 }
 
+// Without a display, runs the calling test again in a process of its own under Xvfb and says
+// so; the caller then returns, the child's result being the test's.
+bool RanUnderXvfb() {
+    if (HaveDisplay()) return false;
+    const auto run = UnderXvfb(ThisProgram(), {ThisTestFilter()});
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    return true;
+}
+
 // A small window saving into `folder`, on the game's own assets.
 outpost::WindowRunner::Options SmallWindow(const std::filesystem::path& folder) {
     outpost::WindowRunner::Options options;
@@ -231,11 +240,7 @@ void BuildTexturedScene(engine::Scene&) {
 }
 
 TEST(Screenshot, APngTextureIsShownTheRightWayUp) {
-    if (!HaveDisplay()) {
-        const auto run = UnderXvfb(ThisProgram(), {ThisTestFilter()});
-        ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
-        return;
-    }
+    if (RanUnderXvfb()) return;
     engine::Debug::SetConsoleEnabled(false);
     TempDir dir;
     std::filesystem::create_directories(dir.path / "assets/textures");
@@ -271,11 +276,7 @@ void PushWindowEvent(SDL_WindowEventID what) {
 }
 
 TEST(Window, MinimisingPausesRestoringResumesAndEscapeQuitsCleanly) {
-    if (!HaveDisplay()) {
-        const auto run = UnderXvfb(ThisProgram(), {ThisTestFilter()});
-        ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
-        return;
-    }
+    if (RanUnderXvfb()) return;
     engine::Debug::SetConsoleEnabled(false);
     TempDir dir;
     auto options = SmallWindow(dir.path);
@@ -318,11 +319,7 @@ void PushKey(SDL_Scancode key, bool down) {
 // The player's own keys on the real clock: walk (W and D held) until the commander stands in a
 // zone, let go, and the mission there is worked.
 TEST(Window, LettingGoOfTheKeysInAZoneWorksItsMission) {
-    if (!HaveDisplay()) {
-        const auto run = UnderXvfb(ThisProgram(), {ThisTestFilter()});
-        ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
-        return;
-    }
+    if (RanUnderXvfb()) return;
     engine::Debug::SetConsoleEnabled(false);
     TempDir dir;
     auto options = SmallWindow(dir.path);

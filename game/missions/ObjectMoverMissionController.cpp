@@ -84,8 +84,6 @@ void ObjectMoverMissionController::CancelMission() {
     MissionExited();
 }
 
-void ObjectMoverMissionController::EnableMission() { MissionController::EnableMission(); }
-
 engine::Routine ObjectMoverMissionController::MissionInProgress() {
     do {
         co_await engine::WaitSeconds{kTickSeconds};

@@ -38,7 +38,6 @@ public:
     void Awake() override;
     void MissionIDStoppedEventCallback(int item) override;
     void MissionIDStartedEventCallback(int item) override;
-    void EnableMission() override;
     engine::Routine MissionInProgress() override;
     engine::Routine RestartMission() override;
     void MissionEntered() override;

@@ -19,8 +19,10 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr engine::Vector3 kTarget{100000, 0, 100000};
 constexpr float kSpeed = 2.0f;
 
+// Out of line, as an Update in its own source file would be: the engine still makes the call. An
+// empty body the compiler can see is compiled out of the walk and would measure nothing.
 struct Empty : engine::Component {
-    void Update() override {}
+    [[gnu::noinline]] void Update() override { benchmark::ClobberMemory(); }
 };
 
 struct Follower : engine::Component {

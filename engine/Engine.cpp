@@ -140,11 +140,12 @@ void Engine::RunList(ListKind kind) {
     ComponentList& list = lists_[kind];
     if (list.unsorted) Compact(kind);
     list.iterating = true;
+    // Counts taken now: what a hook appends waits for the next walk.
     const std::size_t n = list.items.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        // A copy: the hook may append to the list and move it.
-        const Listed entry = list.items[i];
-        if (entry.component) entry.call(*entry.component);
+    const std::size_t runs = list.runs.size();
+    for (std::size_t r = 0; r < runs; ++r) {
+        const Run run = list.runs[r];  // a copy: a hook may append a run and move them
+        run.walk(list.items, run.begin, r + 1 < runs ? list.runs[r + 1].begin : n);
     }
     list.iterating = false;
     Compact(kind);
@@ -159,7 +160,8 @@ void Engine::AddToLists(Component& c) {
         if (!list.items.empty() && list.lastOrder > c.executionOrder_) list.unsorted = true;
         list.lastOrder = c.executionOrder_;
         c.listSlot_[k] = static_cast<int>(list.items.size());
-        list.items.push_back({&c, HookTable::At(c.hookCalls_).hook[k]});
+        list.Extend(HookTable::At(c.hookCalls_).hook[k], list.items.size());
+        list.items.push_back(&c);
     }
 }
 
@@ -168,7 +170,7 @@ void Engine::RemoveFromLists(Component& c) {
         int slot = c.listSlot_[k];
         if (slot < 0) continue;
         ComponentList& list = lists_[k];
-        list.items[static_cast<std::size_t>(slot)].component = nullptr;
+        list.items[static_cast<std::size_t>(slot)] = nullptr;
         list.holes += 1;
         c.listSlot_[k] = -2 - slot;
         list.leftBy.resize(list.items.size());
@@ -185,8 +187,8 @@ bool Engine::ReclaimSlot(Component& c, int kind) {
     const int left = -2 - c.listSlot_[kind];
     if (left < 0) return false;
     const auto slot = static_cast<std::size_t>(left);
-    if (slot >= list.leftBy.size() || list.leftBy[slot] != &c || list.items[slot].component) return false;
-    list.items[slot].component = &c;
+    if (slot >= list.leftBy.size() || list.leftBy[slot] != &c || list.items[slot]) return false;
+    list.items[slot] = &c;
     list.leftBy[slot] = nullptr;
     list.holes -= 1;
     c.listSlot_[kind] = left;
@@ -196,13 +198,18 @@ bool Engine::ReclaimSlot(Component& c, int kind) {
 void Engine::Compact(ListKind kind) {
     ComponentList& list = lists_[kind];
     if ((list.holes == 0 && !list.unsorted) || list.iterating) return;
-    std::erase_if(list.items, [](const Listed& entry) { return !entry.component; });
+    std::erase_if(list.items, [](const Component* c) { return !c; });
     if (list.unsorted) {
-        std::ranges::stable_sort(list.items, {}, [](const Listed& entry) { return entry.component->executionOrder_; });
+        std::ranges::stable_sort(list.items, {}, [](const Component* c) { return c->executionOrder_; });
         list.unsorted = false;
-        if (!list.items.empty()) list.lastOrder = list.items.back().component->executionOrder_;
+        if (!list.items.empty()) list.lastOrder = list.items.back()->executionOrder_;
     }
-    for (std::size_t i = 0; i < list.items.size(); ++i) list.items[i].component->listSlot_[kind] = static_cast<int>(i);
+    list.runs.clear();
+    for (std::size_t i = 0; i < list.items.size(); ++i) {
+        Component& c = *list.items[i];
+        c.listSlot_[kind] = static_cast<int>(i);
+        list.Extend(HookTable::At(c.hookCalls_).hook[kind], i);
+    }
     list.holes = 0;
     list.leftBy.clear();
 }

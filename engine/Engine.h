@@ -13,6 +13,7 @@
 #include "engine/Clock.h"
 #include "engine/EventChannel.h"
 #include "engine/Handle.h"
+#include "engine/HookTable.h"
 #include "engine/Input.h"
 #include "engine/RandomSource.h"
 #include "engine/RoutineScheduler.h"
@@ -105,19 +106,24 @@ public:
 private:
     friend class SceneManager;
 
-    /// A listed component and its type's call of the list's hook, side by side: the walk reads
-    /// the list forwards and nothing else until the call.
-    struct Listed {
-        Component* component;  // null: a hole
-        void (*call)(Component&);  // as in the HookTable
+    /// A stretch of a list whose components are all of one type, walked by one call; it ends
+    /// where the next run begins (the last one at the list's end).
+    struct Run {
+        HookTable::Walk walk;
+        std::size_t begin;
     };
     struct ComponentList {
-        std::vector<Listed> items;
+        std::vector<Component*> items;  // null: a hole
+        std::vector<Run> runs;
         std::size_t holes = 0;
         bool iterating = false;
         std::vector<Component*> leftBy;  ///< who left each hole, until the next compaction
         bool unsorted = false;  // an entry was appended behind one of a later execution order
         int lastOrder = 0;      // execution order of the entry appended last
+        /// Starts a run at `at` unless the entry there is of the last run's type.
+        void Extend(HookTable::Walk walk, std::size_t at) {
+            if (runs.empty() || runs.back().walk != walk) runs.push_back({walk, at});
+        }
     };
     enum ListKind { kUpdateList = 0, kLateList = 1, kFixedList = 2 };
 

@@ -1,23 +1,27 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace engine {
 
 class Component;
 
-/// For each component type, how to call the per-frame hooks it overrides. The calls are made for
-/// the exact type (a component is always made as the type it is added as), so the engine's lists
-/// keep the call beside the component and a walk does not read the component to find it: a hook
-/// that touches nothing of its component costs nothing of the component's memory.
+/// For each component type, how to walk a run of its components through the per-frame hooks it
+/// overrides. The walks are made for the exact type (a component is always made as the type it is
+/// added as), so the engine's lists hold only the components, a run of one type costs one call, and
+/// the hook's body is compiled into the walk: a hook that touches nothing of its component costs
+/// nothing of the component's memory.
 /// A type gets its index on first use; components keep the index, two bytes.
 class HookTable {
 public:
-    using Call = void (*)(Component&);
+    /// Calls the hook on every component of `list` in [begin, end), skipping holes (null).
+    using Walk = void (*)(const std::vector<Component*>& list, std::size_t begin, std::size_t end);
     enum Hook { kUpdate = 0, kLateUpdate = 1, kFixedUpdate = 2 };
-    /// The hooks' calls; null for a hook the type leaves alone.
+    /// The hooks' walks; null for a hook the type leaves alone.
     struct Calls {
-        Call hook[3] = {};
+        Walk hook[3] = {};
     };
 
     template <class T>
@@ -27,14 +31,12 @@ public:
 private:
     template <class T>
     static Calls CallsOf();
+    template <class T, Hook kHook>
+    static void WalkOf(const std::vector<Component*>& list, std::size_t begin, std::size_t end);
     // A hook that `T` keeps to itself is called through the virtual table; the others directly,
-    // and an empty one inlines to nothing.
-    template <class T>
-    static void Update(Component& c);
-    template <class T>
-    static void LateUpdate(Component& c);
-    template <class T>
-    static void FixedUpdate(Component& c);
+    // and an empty one compiles to nothing.
+    template <class T, Hook kHook>
+    static void Call(Component& c);
     static std::uint16_t Add(const Calls& calls);
 };
 
@@ -55,36 +57,40 @@ template <class T>
 HookTable::Calls HookTable::CallsOf() {
     constexpr unsigned hooks = ComponentHooks<T>();
     Calls calls;
-    if constexpr ((hooks & Component::kUpdate) != 0) calls.hook[kUpdate] = &Update<T>;
-    if constexpr ((hooks & Component::kLateUpdate) != 0) calls.hook[kLateUpdate] = &LateUpdate<T>;
-    if constexpr ((hooks & Component::kFixedUpdate) != 0) calls.hook[kFixedUpdate] = &FixedUpdate<T>;
+    if constexpr ((hooks & Component::kUpdate) != 0) calls.hook[kUpdate] = &WalkOf<T, kUpdate>;
+    if constexpr ((hooks & Component::kLateUpdate) != 0) calls.hook[kLateUpdate] = &WalkOf<T, kLateUpdate>;
+    if constexpr ((hooks & Component::kFixedUpdate) != 0) calls.hook[kFixedUpdate] = &WalkOf<T, kFixedUpdate>;
     return calls;
 }
 
-template <class T>
-void HookTable::Update(Component& c) {
-    if constexpr (requires(T& t) { t.T::Update(); }) {
-        static_cast<T&>(c).T::Update();
-    } else {
-        c.Update();
+template <class T, HookTable::Hook kHook>
+void HookTable::WalkOf(const std::vector<Component*>& list, std::size_t begin, std::size_t end) {
+    // Indexed, not iterated: a hook may append to the list and move it, or empty a later place.
+    for (std::size_t i = begin; i < end; ++i) {
+        if (Component* c = list[i]) Call<T, kHook>(*c);
     }
 }
 
-template <class T>
-void HookTable::LateUpdate(Component& c) {
-    if constexpr (requires(T& t) { t.T::LateUpdate(); }) {
-        static_cast<T&>(c).T::LateUpdate();
+template <class T, HookTable::Hook kHook>
+void HookTable::Call(Component& c) {
+    if constexpr (kHook == kUpdate) {
+        if constexpr (requires(T& t) { t.T::Update(); }) {
+            static_cast<T&>(c).T::Update();
+        } else {
+            c.Update();
+        }
+    } else if constexpr (kHook == kLateUpdate) {
+        if constexpr (requires(T& t) { t.T::LateUpdate(); }) {
+            static_cast<T&>(c).T::LateUpdate();
+        } else {
+            c.LateUpdate();
+        }
     } else {
-        c.LateUpdate();
-    }
-}
-
-template <class T>
-void HookTable::FixedUpdate(Component& c) {
-    if constexpr (requires(T& t) { t.T::FixedUpdate(); }) {
-        static_cast<T&>(c).T::FixedUpdate();
-    } else {
-        c.FixedUpdate();
+        if constexpr (requires(T& t) { t.T::FixedUpdate(); }) {
+            static_cast<T&>(c).T::FixedUpdate();
+        } else {
+            c.FixedUpdate();
+        }
     }
 }
 

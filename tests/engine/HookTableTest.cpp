@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <string>
 #include <map>
 #include <random>
 #include <set>
@@ -135,6 +137,81 @@ TEST(HookLists, RandomChurnKeepsEachCallOnceInOrderAndOnItsOwnComponent) {
         // Newcomers start, and get their first hooks, in the next frame.
     }
     updates = lateUpdates = nullptr;
+}
+
+
+// One type's components sit in one run of the list, walked by one call: what a hook does to the
+// others of its run takes effect as it would between types.
+struct Sibling : Component {
+    int id = 0;
+    std::vector<int>* seen = nullptr;
+    std::function<void()> act;  // once, at its next Update
+    void Update() override {
+        seen->push_back(id);
+        if (act) std::exchange(act, nullptr)();
+    }
+};
+
+struct RunCase {
+    const char* name;
+    std::function<void(std::vector<Sibling*>&, TestWorld&)> before;  // between frames
+    std::function<void(std::vector<Sibling*>&)> act;     // from the Update of sibling 1
+    std::vector<int> thisFrame, nextFrame;
+};
+
+TEST(HookLists, WhatAHookDoesToItsOwnTypesRunTakesEffectAsItWouldAcrossTypes) {
+    auto disable = [](int i) { return [i](std::vector<Sibling*>& s, auto&&...) { s[i]->SetEnabled(false); }; };
+    auto none = [](auto&&...) {};
+    const RunCase cases[] = {
+        {"disabling a later one skips it", none, disable(3), {0, 1, 2}, {0, 1, 2}},
+        {"disabling and enabling a later one keeps its call", none,
+         [](std::vector<Sibling*>& s) {
+             s[3]->SetEnabled(false);
+             s[3]->SetEnabled(true);
+         },
+         {0, 1, 2, 3}, {0, 1, 2, 3}},
+        {"disabling an earlier one ends its calls from the next frame", none, disable(0), {0, 1, 2, 3}, {1, 2, 3}},
+        {"enabling an earlier one gives it its place back from the next frame", disable(0),
+         [](std::vector<Sibling*>& s) { s[0]->SetEnabled(true); }, {1, 2, 3}, {0, 1, 2, 3}},
+        {"enabling one switched off a frame ago puts it last from the next frame",
+         [](std::vector<Sibling*>& s, TestWorld& world) {
+             s[0]->SetEnabled(false);
+             world.StepFrame();
+         },
+         [](std::vector<Sibling*>& s) { s[0]->SetEnabled(true); }, {1, 2, 3}, {1, 2, 3, 0}},
+        {"enabling a later one calls it in this walk", disable(3),
+         [](std::vector<Sibling*>& s) { s[3]->SetEnabled(true); }, {0, 1, 2, 3}, {0, 1, 2, 3}},
+        {"destroying a later one lets it finish the frame", none,
+         [](std::vector<Sibling*>& s) { engine::Destroy(*s[3]); }, {0, 1, 2, 3}, {0, 1, 2}},
+        {"a new one of the type starts in the next frame", none,
+         [](std::vector<Sibling*>& s) {
+             auto& added = s[1]->gameObject().AddComponent<Sibling>();
+             added.id = 4;
+             added.seen = s[1]->seen;
+         },
+         {0, 1, 2, 3}, {0, 1, 2, 3, 4}},
+    };
+    for (const RunCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestWorld world;
+        std::vector<int> seen;
+        std::vector<Sibling*> siblings;
+        for (int i = 0; i < 4; ++i) {
+            auto& sibling = GameObject::Create("sibling").AddComponent<Sibling>();
+            sibling.id = i;
+            sibling.seen = &seen;
+            siblings.push_back(&sibling);
+        }
+        world.StepFrame();
+        c.before(siblings, world);
+        siblings[1]->act = [&siblings, &c] { c.act(siblings); };
+        seen.clear();
+        world.StepFrame();
+        EXPECT_EQ(seen, c.thisFrame);
+        seen.clear();
+        world.StepFrame();
+        EXPECT_EQ(seen, c.nextFrame);
+    }
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ GameObject& GameObject::Create(std::string name, GameObject* parent) {
     auto object = std::make_unique<GameObject>(std::move(name), scene);
     GameObject& ref = *object;
     if (parent) {
-        ref.transform_->parent_ = parent->transform_.get();
+        ref.transform_->SetParentLink(parent->transform_.get());
         ref.activeInHierarchy_ = parent->activeInHierarchy_;
         parent->ownChildren().push_back(std::move(object));
     } else {
@@ -153,7 +153,7 @@ void GameObject::SetParentInternal(GameObject* newParent) {
     GameObject* oldParent = parent();
     if (newParent == oldParent) return;
     std::unique_ptr<GameObject> self = oldParent ? oldParent->TakeChild(*this) : scene_->Take(*this);
-    transform_->parent_ = newParent ? newParent->transform_.get() : nullptr;
+    transform_->SetParentLink(newParent ? newParent->transform_.get() : nullptr);
     if (newParent) {
         Scene* scene = newParent->scene_;
         ForEachInHierarchy([scene](GameObject& go) { go.scene_ = scene; });

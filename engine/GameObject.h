@@ -56,7 +56,10 @@ public:
     Transform& transform() { return *transform_; }
     const Transform& transform() const { return *transform_; }
     Scene& scene() const { return *scene_; }
-    GameObject* parent() const { return transform_->parent_ ? &transform_->parent_->gameObject() : nullptr; }
+    GameObject* parent() const {
+        Transform* p = transform_->parent();
+        return p ? &p->gameObject() : nullptr;
+    }
     const std::vector<std::unique_ptr<GameObject>>& children() const;
     bool destroyRequested() const { return destroyRequested_; }
     /// A hidden object is left out of the views that list the scene's objects (the developer

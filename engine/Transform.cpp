@@ -69,7 +69,7 @@ void Transform::TopDown(Pending pending, Work work) const {
     while (pending(*this)) {
         const Transform* path[kBatch];
         int count = 0;
-        for (const Transform* t = this; t && pending(*t); t = t->parent_) path[count++ % kBatch] = t;
+        for (const Transform* t = this; t && pending(*t); t = t->parent()) path[count++ % kBatch] = t;
         for (int i = 1; i <= std::min(count, kBatch); ++i) work(*path[(count - i) % kBatch]);
     }
 }
@@ -81,12 +81,11 @@ void Transform::Settle() const {
 
 void Transform::SettleWorld() const {
     flags_ = 0;
-    const Transform* p = parent_;
-    if (!p) return;  // a root's world values are its own
-    if (!world_) world_ = std::make_unique<World>();
+    if (!world_) return;  // a root's world values are its own
     World& w = *world_;
+    const Transform* p = w.parent;
     const Frame local = LocalFrame();
-    if (p->parent_) {
+    if (p->world_) {
         const World& above = *p->world_;
         w.frame = above.frame * local;
         w.rotation = above.rotation * localRotation_;
@@ -103,7 +102,7 @@ void Transform::SettleWorld() const {
 // root): marking stale drops both.
 const Transform::Frame& Transform::Inverse() const {
     Settled();
-    TopDown([](const Transform& t) { return t.parent_ && !(t.flags_ & kInverseKept); },
+    TopDown([](const Transform& t) { return t.world_ && !(t.flags_ & kInverseKept); },
             [](const Transform& t) { t.SettleInverse(); });
     return *world_->inverse;
 }
@@ -111,9 +110,9 @@ const Transform::Frame& Transform::Inverse() const {
 void Transform::SettleInverse() const {
     std::unique_ptr<Frame>& inverse = world_->inverse;
     if (!inverse) inverse = std::make_unique<Frame>();
-    const Transform& p = *parent_;
+    const Transform& p = *world_->parent;
     const Frame above =
-        p.parent_ ? *p.world_->inverse : Frame::LocalInverse(p.localPosition_, p.localRotation_, p.localScale_);
+        p.world_ ? *p.world_->inverse : Frame::LocalInverse(p.localPosition_, p.localRotation_, p.localScale_);
     const Frame f = Frame::LocalInverse(localPosition_, localRotation_, localScale_) * above;
     *inverse = {Flush(f.x), Flush(f.y), Flush(f.z), Flush(f.origin)};
     flags_ |= kInverseKept;
@@ -136,24 +135,35 @@ void Transform::MarkSubtreeStale() {
     }
 }
 
-void Transform::SetWorldPosition(Vector3 world) { localPosition_ = parent_->InverseTransformPoint(world); }
+void Transform::SetParentLink(Transform* parent) {
+    if (!parent) {
+        world_.reset();  // a root reads its local values
+    } else if (world_) {
+        world_->parent = parent;
+    } else {
+        world_ = std::make_unique<World>(parent);
+    }
+    Touch();  // the world values are worked out again on the next read, below as well
+}
+
+void Transform::SetWorldPosition(Vector3 world) { localPosition_ = world_->parent->InverseTransformPoint(world); }
 
 void Transform::SetRotation(Quaternion world) {
-    localRotation_ = KeepUnit(parent_ ? parent_->rotation().inverse() * world : world);
+    localRotation_ = KeepUnit(world_ ? world_->parent->rotation().inverse() * world : world);
     Touch();
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-    if (parent_) return Flush(Inverse().Apply(world));
+    if (world_) return Flush(Inverse().Apply(world));
     // A root needs no kept inverse: its own values are as quick.
     Vector3 v = localRotation_.inverse() * (world - localPosition_);
     return Flush(Vector3::Scale(v, {Reciprocal(localScale_.x), Reciprocal(localScale_.y), Reciprocal(localScale_.z)}));
 }
 
-Matrix4x4 Transform::localToWorldMatrix() const { return (parent_ ? Settled().frame : LocalFrame()).ToMatrix(); }
+Matrix4x4 Transform::localToWorldMatrix() const { return (world_ ? Settled().frame : LocalFrame()).ToMatrix(); }
 
 Matrix4x4 Transform::worldToLocalMatrix() const {
-    return (parent_ ? Inverse() : Frame::LocalInverse(localPosition_, localRotation_, localScale_)).ToMatrix();
+    return (world_ ? Inverse() : Frame::LocalInverse(localPosition_, localRotation_, localScale_)).ToMatrix();
 }
 
 void Transform::LookAt(Vector3 worldTarget) {
@@ -174,8 +184,6 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Quaternion worldRot = rotation();
     Vector3 worldScale = lossyScale();
     owner_->SetParentInternal(newParent ? &newParent->gameObject() : nullptr);
-    if (!parent_) world_.reset();  // a root reads its local values
-    Touch();
     if (!worldPositionStays) return;
     // Per axis, as far as a turned or skewed parent allows; an axis the parent flattens keeps its value.
     Vector3 parentScale = newParent ? newParent->lossyScale() : Vector3::one();
@@ -195,14 +203,16 @@ Transform& Transform::GetChild(int index) const {
 }
 
 int Transform::GetSiblingIndex() const {
-    const auto& siblings = parent_ ? parent_->owner_->children() : owner_->scene().rootObjects();
+    const Transform* p = parent();
+    const auto& siblings = p ? p->owner_->children() : owner_->scene().rootObjects();
     auto it = std::ranges::find_if(siblings, [this](const auto& go) { return go.get() == owner_; });
     return static_cast<int>(it - siblings.begin());
 }
 
 void Transform::SetSiblingIndex(int index) {
-    if (!parent_) return;
-    auto& siblings = parent_->owner_->ownChildren();
+    Transform* p = parent();
+    if (!p) return;
+    auto& siblings = p->owner_->ownChildren();
     auto from = std::ranges::find_if(siblings, [this](const auto& go) { return go.get() == owner_; });
     auto to = siblings.begin() + std::clamp(index, 0, static_cast<int>(siblings.size()) - 1);
     if (from < to) {

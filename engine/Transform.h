@@ -43,18 +43,18 @@ public:
 
     /// World-space values: constant time while nothing above has changed since the last read; the
     /// first read after a change settles the stale ancestors on the way, for all their descendants.
-    Vector3 position() const { return parent_ ? Settled().frame.origin : localPosition_; }
+    Vector3 position() const { return world_ ? Settled().frame.origin : localPosition_; }
     void SetPosition(Vector3 world) {
-        if (parent_) {
+        if (world_) {
             SetWorldPosition(world);
         } else {
             localPosition_ = world;
         }
         Touch();
     }
-    Quaternion rotation() const { return parent_ ? Settled().rotation : localRotation_; }
+    Quaternion rotation() const { return world_ ? Settled().rotation : localRotation_; }
     void SetRotation(Quaternion world);
-    Vector3 lossyScale() const { return parent_ ? Settled().lossyScale : localScale_; }
+    Vector3 lossyScale() const { return world_ ? Settled().lossyScale : localScale_; }
     void SetPositionAndRotation(Vector3 p, Quaternion r) {
         SetPosition(p);
         SetRotation(r);
@@ -65,7 +65,7 @@ public:
     Vector3 up() const { return rotation() * Vector3::up(); }
 
     Vector3 TransformPoint(Vector3 local) const {
-        return parent_ ? Settled().frame.Apply(local) : localPosition_ + localRotation_ * Vector3::Scale(localScale_, local);
+        return world_ ? Settled().frame.Apply(local) : localPosition_ + localRotation_ * Vector3::Scale(localScale_, local);
     }
     /// An axis some level flattens (a zero scale, or one too thin to divide by) comes back as 0.
     Vector3 InverseTransformPoint(Vector3 world) const;
@@ -78,7 +78,7 @@ public:
     void Translate(Vector3 world) { SetPosition(position() + world); }
     void LookAt(Vector3 worldTarget);
 
-    Transform* parent() const { return parent_; }
+    Transform* parent() const { return world_ ? world_->parent : nullptr; }
     /// Re-parents the object (null: to the scene root), keeping its world position, rotation and
     /// (per axis) scale when asked. On an axis the new parent flattens (a zero scale, or one too thin
     /// to divide by) the object keeps its local scale and its position lands on the parent's plane.
@@ -102,7 +102,7 @@ public:
     /// value it last saw learns whether the world pose may have moved; physics skips the rest.
     /// Constant time once the world pose is settled (a read settles it).
     std::uint64_t hierarchyChangeStamp() const {
-        if (parent_) Settled();
+        if (world_) Settled();
         return stamp_;
     }
 
@@ -120,9 +120,11 @@ private:
         static Frame LocalInverse(Vector3 p, Quaternion q, Vector3 s);
         Matrix4x4 ToMatrix() const;
     };
-    /// A child's world values; a root's are its local ones and need no copy.
+    /// A child's parent and world values; a root's are its local ones and need no copy.
     struct World {
         OUTPOST_SLAB_ALLOCATED
+        explicit World(Transform* p) : parent(p) {}
+        Transform* parent;
         Frame frame;
         Quaternion rotation;
         Vector3 lossyScale = Vector3::one();
@@ -157,11 +159,13 @@ private:
         return std::abs(lengthSquared - 1.0f) > 1e-5f ? r.normalized() : r;
     }
 
-    // The parent's transform rather than the object's parent, so a root's world values need no
-    // visit to its object. Local values, stamp and flags fill 64 bytes; a child's world values
-    // live aside, so a root carries no copy of them. A stale transform's descendants are all
-    // stale, so marking stops at a stale child.
-    Transform* parent_ = nullptr;
+    /// Links this transform under `parent` (null: makes it a root); the object's lists are the caller's.
+    void SetParentLink(Transform* parent);
+
+    // The object, local values, stamp and flags fill 64 bytes. A child's parent (its transform
+    // rather than its object, so world values need no visit to objects) and world values live
+    // aside: a root carries neither. A stale transform's descendants are all stale, so marking
+    // stops at a stale child.
     GameObject* owner_;
     Vector3 localPosition_;
     Quaternion localRotation_;
@@ -169,7 +173,7 @@ private:
     // Settled: the newest of its own and its ancestors' changes; 56 bits outlast any session.
     mutable std::uint64_t stamp_ : 56 = 0;
     mutable std::uint64_t flags_ : 8 = kStale;
-    mutable std::unique_ptr<World> world_;  // children only, made on their first settle
+    mutable std::unique_ptr<World> world_;  // children only
     static inline std::uint64_t lastStamp_ = 0;  // main thread only, as are transforms
 };
 

@@ -185,6 +185,31 @@ TEST_F(TransformCache, ReparentingCarriesTheSettledSubtreeToItsNewPlace) {
     }
 }
 
+TEST_F(TransformCache, ARootMadeAChildAndARootAgainTakesItsSettledSubtreeAlong) {
+    // p1 at the origin with x (1, 0, 0) and y (0, 1, 0) below; p2 at (10, 0, 0), turned a quarter
+    // about y and twice the size. Everything is read, so nothing is stale when p1 moves.
+    auto chain = Chain(2, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+    Transform &p1 = *chain[0], &y = *chain[2];
+    Transform& p2 = GameObject::Create("p2").transform();
+    p2.SetPosition({10, 0, 0});
+    p2.SetRotation(Y(90));
+    p2.SetLocalScale({2, 2, 2});
+    ReadAll(y), ReadAll(p1), ReadAll(p2);
+
+    p1.SetParent(&p2, false);
+    EXPECT_EQ(p1.parent(), &p2);
+    ExpectNear(y.position(), {10, 2, -2});
+    ExpectNear(p1.TransformPoint({1, 1, 0}), {10, 2, -2});
+    p2.Translate({10, 0, 0});
+    ExpectNear(y.position(), {20, 2, -2});
+
+    p1.SetParent(nullptr, false);
+    EXPECT_EQ(p1.parent(), nullptr);
+    ExpectNear(p1.position(), {0, 0, 0});
+    ExpectNear(y.position(), {1, 1, 0});
+    ExpectNear(y.InverseTransformPoint({1, 1, 0}), {0, 0, 0});
+}
+
 TEST_F(TransformCache, SiblingOrderAndDetachingKeepWorldPoses) {
     Transform& parent = GameObject::Create("parent").transform();
     parent.SetPosition({5, 0, 0});

@@ -45,15 +45,15 @@ void Component::SetEnabled(bool enabled) {
 
 void Component::StartRoutine(std::string name, Routine routine) {
     if (!routine.valid()) return;
-    if (destroyed_ || !gameObject_->activeInHierarchy()) {
+    if (destroyed_ || !gameObject().activeInHierarchy()) {
         Debug::LogError("Coroutine '" + name + "' couldn't be started because the game object '" +
-                        gameObject_->name() + "' is inactive!");
+                        gameObject().name() + "' is inactive!");
         return;
     }
     // Disabling stops routines; one started now (or from OnDisable) would outlive that stop.
     if (!enabled_) {
         Debug::LogWarning("Coroutine '" + name + "' couldn't be started because its component on the game object '" +
-                          gameObject_->name() + "' is disabled!");
+                          gameObject().name() + "' is disabled!");
         return;
     }
     auto handle = routine.release();

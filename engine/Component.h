@@ -30,7 +30,7 @@ public:
     Component() = default;
     ~Component() override;
 
-    GameObject& gameObject() const { return *gameObject_; }
+    GameObject& gameObject() const;
     Transform& transform() const { return *transform_; }
 
     bool enabled() const { return enabled_; }
@@ -104,8 +104,8 @@ private:
     std::uint16_t hookCalls_ = 0;  // the type's index in the HookTable
     int executionOrder_ = 0;
     int listSlot_[3] = {-1, -1, -1};  // below -1: not listed, left the hole -2 - slot
-    GameObject* gameObject_ = nullptr;
-    Transform* transform_ = nullptr;  // the object's, so per-frame code need not visit the object
+    // The object's, so per-frame code need not visit the object; the object is the transform's.
+    Transform* transform_ = nullptr;
 };
 
 namespace detail {
@@ -143,7 +143,9 @@ constexpr unsigned ComponentHooks() {
 
 #include "engine/GameObject.h"
 
+inline engine::GameObject& engine::Component::gameObject() const { return transform_->gameObject(); }
+
 template <class T>
 T* engine::Component::GetComponent() const {
-    return gameObject_->GetComponent<T>();
+    return gameObject().GetComponent<T>();
 }

@@ -108,7 +108,6 @@ Component& GameObject::AddComponent(const TypeDescription& type) {
 
 Component& GameObject::Attach(std::unique_ptr<Component> component, std::uint16_t hookCalls) {
     Component& ref = *component;
-    ref.gameObject_ = this;
     ref.transform_ = transform_.get();
     ref.hookCalls_ = hookCalls;
     const HookTable::Calls& calls = HookTable::At(hookCalls);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <vector>
 
@@ -9,28 +7,18 @@
 #include "engine/GameObject.h"
 #include "engine/Prefab.h"
 #include "engine/Subscription.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/combat/BulletController.h"
 #include "game/combat/ObjectPool.h"
 #include "game/state/GameEvents.h"
-#include "tests/support/TestWorld.h"
+#include "tests/engine/physics/PhysicsScene.h"
 
 namespace outpost::testing {
 
-/// A world stepped one physics step (0.02 s) per frame, with a pool holding projectiles and
+/// The physics scene's world (one physics step a frame) with a pool holding projectiles and
 /// impacts, and a count of the projectiles' notifications.
-struct ProjectileFixture : ::testing::Test {
-    static constexpr double kStep = 0.02;
-
-    static TestWorldOptions OneStepFrames() {
-        TestWorldOptions options;
-        options.frameSeconds = kStep;
-        return options;
-    }
-
-    TestWorld world{OneStepFrames()};
+struct ProjectileFixture : PhysicsScene {
     VoidEvent& reached = world.engine().assets().Get<VoidEvent>("NotifyProjectileReachedTarget");
     int notifications = 0;
     engine::Subscription counting = reached.Subscribe([this] { ++notifications; });
@@ -93,10 +81,8 @@ struct ProjectileFixture : ::testing::Test {
 
     /// A static solid box centred at `at`, 1 m on a side unless told.
     engine::GameObject& Wall(engine::Vector3 at, std::string tag = "Untagged", engine::Vector3 size = {1, 1, 1}) {
-        auto& go = engine::GameObject::Create("Wall");
+        auto& go = Box("Wall", at, size);
         go.SetTag(std::move(tag));
-        go.transform().SetPosition(at);
-        go.AddComponent<engine::BoxCollider>().SetSize(size);
         return go;
     }
 };

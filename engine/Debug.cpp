@@ -1,8 +1,11 @@
 #include "engine/Debug.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -147,6 +150,14 @@ std::string Debug::Describe(const std::exception_ptr& error) {
     } catch (...) {
         return "unknown exception";
     }
+}
+
+std::string Debug::TypeName(std::type_index type) {
+    int status = 0;
+    char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string out = status == 0 && name ? name : type.name();
+    std::free(name);
+    return out;
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <typeindex>
 
 namespace engine {
 
@@ -40,6 +41,8 @@ public:
 
     /// The message of `error` for a log line; "unknown exception" for what is no std::exception.
     static std::string Describe(const std::exception_ptr& error);
+    /// A type's name as written in code ("outpost::SaveSystem"), for a log line or an error.
+    static std::string TypeName(std::type_index type);
 
     static Listening Listen(Listener listener);
     /// Turns the stderr copy on or off (tests and benchmarks mute it).

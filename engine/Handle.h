@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <type_traits>
 
@@ -25,14 +26,21 @@ public:
     }
     bool valid() const { return get() != nullptr; }
     explicit operator bool() const { return valid(); }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    /// Only on a handle whose target is alive: check it first.
+    T* operator->() const { return Target(); }
+    T& operator*() const { return *Target(); }
     void reset() { *this = Handle(); }
     bool operator==(const Handle& other) const { return get() == other.get(); }
     /// Made from an object, as opposed to default made or reset (its target may be gone since).
     bool bound() const { return generation_ != 0; }
 
 private:
+    T* Target() const {
+        T* target = get();
+        assert(target && "Handle dereferenced after its target was destroyed (or while unbound): check it first");
+        return target;
+    }
+
     std::uint32_t slot_ = 0;
     std::uint32_t generation_ = 0;
 };

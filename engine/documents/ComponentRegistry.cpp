@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cassert>
+#include <stdexcept>
+
+#include "engine/Debug.h"
 
 #include "engine/GameObject.h"
 #include "engine/documents/FieldCodec.h"
@@ -29,8 +32,15 @@ ComponentRegistry::ComponentRegistry() {
 ComponentRegistry::~ComponentRegistry() = default;
 
 TypeDescription& ComponentRegistry::Add(std::string name, std::type_index type, TypeDescription::Kind kind) {
-    if (auto old = types_.find(type); old != types_.end()) byName_.erase(old->second->name());
-    assert(!byName_.contains(name) && "two types registered under one name");
+    // Either would leave one of the two registrations silently unused.
+    if (auto old = types_.find(type); old != types_.end()) {
+        throw std::logic_error(Debug::TypeName(type) + " is registered twice: as '" + old->second->name() +
+                               "' and as '" + name + "'");
+    }
+    if (auto taken = byName_.find(name); taken != byName_.end()) {
+        throw std::logic_error("'" + name + "' names two registered types: " +
+                               Debug::TypeName(taken->second->type()) + " and " + Debug::TypeName(type));
+    }
     auto description = std::make_unique<TypeDescription>(std::move(name), type, kind);
     TypeDescription& ref = *description;
     types_[type] = std::move(description);

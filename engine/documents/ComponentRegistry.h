@@ -39,7 +39,8 @@ public:
     /// Registered component types, by name.
     std::vector<const TypeDescription*> ComponentTypes() const;
 
-    /// Adds (or replaces) a type; the builders call it.
+    /// Adds a type; the builders call it. A type registered twice, or two types under one name,
+    /// is a programmer error: std::logic_error naming them (at start-up, the program ends on it).
     TypeDescription& Add(std::string name, std::type_index type, TypeDescription::Kind kind);
     EnumDescription& AddEnum(std::string name, std::type_index type);
 

@@ -112,4 +112,25 @@ TEST(Handle, CheckedFromAnotherThreadWhileTheTableGrows) {
     EXPECT_EQ(wrong.load(), 0);
 }
 
+TEST(HandleDeathTest, DereferencingOneWhoseTargetIsGoneStopsWithAClearMessage) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "assertions are compiled out";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Handle<Marker> gone;
+    {
+        // Gone with its world before the deaths: the child process each one re-runs this in
+        // leaves nothing behind.
+        TestWorld world;
+        gone = GameObject::Create("doomed").AddComponent<Marker>();
+    }
+    ASSERT_FALSE(gone.valid());
+    Handle<Marker> unbound;
+    for (Handle<Marker>* handle : {&gone, &unbound}) {
+        EXPECT_DEATH(static_cast<void>((*handle)->instanceId()), "Handle dereferenced after its target was destroyed");
+        EXPECT_DEATH(static_cast<void>((**handle).instanceId()), "Handle dereferenced after its target was destroyed");
+    }
+#endif
+}
+
 }  // namespace

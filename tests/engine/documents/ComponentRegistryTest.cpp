@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <stdexcept>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Prefab.h"
 #include "engine/documents/ComponentRegistration.h"
+#include "engine/documents/ComponentRegistry.h"
 #include "engine/documents/DocumentError.h"
 #include "engine/documents/EnumRegistration.h"
 #include "engine/documents/RecordRegistration.h"
@@ -300,6 +303,39 @@ TEST_F(Registry, FloatsAreWrittenInTheirShortestForm) {
     }
     component.rate = 0.1f;
     EXPECT_EQ(type.WriteFields(&component, document).dump(), R"({"rate":0.1})");
+}
+
+struct Twice : engine::Component {};
+struct Namesake : engine::Component {};
+
+TEST(RegistryMistakes, ATypeRegisteredTwiceOrTwoTypesUnderOneNameAreRefusedByName) {
+    struct Case {
+        const char* what;
+        std::type_index second;
+        const char* secondName;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"one type twice", typeid(Twice), "test::TwiceAgain",
+         "(anonymous namespace)::Twice is registered twice: as 'test::Twice' and as 'test::TwiceAgain'"},
+        {"one name twice", typeid(Namesake), "test::Twice",
+         "'test::Twice' names two registered types: (anonymous namespace)::Twice and (anonymous namespace)::Namesake"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::ComponentRegistry registry;
+        registry.Add("test::Twice", typeid(Twice), engine::TypeDescription::Kind::Component);
+        try {
+            registry.Add(c.secondName, c.second, engine::TypeDescription::Kind::Component);
+            ADD_FAILURE() << "the second registration was taken";
+        } catch (const std::logic_error& e) {
+            EXPECT_STREQ(e.what(), c.error);
+        }
+        // The first registration stands as it was.
+        ASSERT_NE(registry.Find("test::Twice"), nullptr);
+        EXPECT_EQ(registry.Find("test::Twice")->type(), std::type_index(typeid(Twice)));
+        EXPECT_EQ(registry.ComponentTypes().size(), 1u);
+    }
 }
 
 }  // namespace

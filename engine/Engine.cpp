@@ -18,7 +18,21 @@ namespace engine {
 namespace {
 std::atomic<Engine*> current{nullptr};
 std::atomic<std::uint64_t> generations{0};
-}
+
+using Hook = HookFailures::Hook;
+
+/// Holds a flag up for a scope, and lowers it also when something the scope runs throws.
+class FlagScope {
+public:
+    explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
+    ~FlagScope() { flag_ = false; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& flag_;
+};
+}  // namespace
 
 Engine* Engine::Current() { return current.load(std::memory_order_acquire); }
 
@@ -42,6 +56,8 @@ Engine::~Engine() {
     scenes_->UnloadAll();
     RunDestructions();
     scenes_.reset();
+    // Only now: scene objects leave the worlds and lists as they go, up to the last one.
+    subsystems_.Clear();
     if (Preferences::Store() == preferences_.get()) Preferences::SetStore(nullptr);
     preferences_.reset();
     Time::current_ = nullptr;
@@ -61,7 +77,7 @@ void Engine::Tick() {
 
 void Engine::Tick(double dt) {
     assert(!inFrame_ && "a frame runs inside no other frame");
-    inFrame_ = true;
+    FlagScope frame(inFrame_);
     clock_->Advance(dt);
     lastRealSeconds_ = clock_->RealSeconds();
     time_.frameCount += 1;
@@ -88,7 +104,6 @@ void Engine::Tick(double dt) {
     RunDestructions();
     scenes_->ProcessPendingLoad();
     input_.EndFrame();
-    inFrame_ = false;
 }
 
 void Engine::RunFixedSteps() {
@@ -102,6 +117,7 @@ void Engine::RunFixedSteps() {
         time_.time = frameTime - time_.fixedAccumulator;
         time_.deltaTime = time_.fixedDeltaTime;
         RunList(kFixedList);
+        subsystems_.Step(time_.fixedDeltaTime);  // physics and its callbacks, then the navigation crowd
         if (fixedHooks_.subscriberCount() > 0) fixedHooks_.Raise(time_.fixedDeltaTime);  // skips a shared_ptr copy
         routines_.RunFixedStepWaits();
         Dispatch();
@@ -121,7 +137,7 @@ void Engine::RunStarts() {
             c->startQueued_ = false;
             if (!c->live_ || c->started_ || DestroyRequested(*c)) continue;
             c->started_ = true;
-            c->Start();
+            hookFailures_.Call(*c, Hook::Start, [c] { c->Start(); });
             if (c->live_) AddToLists(*c);
         }
     }
@@ -139,15 +155,16 @@ bool Engine::DestroyRequested(const Component& c) {
 void Engine::RunList(ListKind kind) {
     ComponentList& list = lists_[kind];
     if (list.unsorted) Compact(kind);
-    list.iterating = true;
-    // Counts taken now: what a hook appends waits for the next walk.
-    const std::size_t n = list.items.size();
-    const std::size_t runs = list.runs.size();
-    for (std::size_t r = 0; r < runs; ++r) {
-        const Run run = list.runs[r];  // a copy: a hook may append a run and move them
-        run.walk(list.items, run.begin, r + 1 < runs ? list.runs[r + 1].begin : n);
+    {
+        FlagScope walking(list.iterating);
+        // Counts taken now: what a hook appends waits for the next walk.
+        const std::size_t n = list.items.size();
+        const std::size_t runs = list.runs.size();
+        for (std::size_t r = 0; r < runs; ++r) {
+            const Run run = list.runs[r];  // a copy: a hook may append a run and move them
+            run.walk(list.items, run.begin, r + 1 < runs ? list.runs[r + 1].begin : n);
+        }
     }
-    list.iterating = false;
     Compact(kind);
 }
 
@@ -227,12 +244,12 @@ void Engine::Refresh(Component& c) {
     GameObject& go = c.gameObject();
     if (!c.destroyed_ && go.activeInHierarchy() && !c.awake_) {
         c.awake_ = true;
-        c.Awake();
+        hookFailures_.Call(c, Hook::Awake, [&c] { c.Awake(); });
     }
     bool wanted = !c.destroyed_ && c.enabled_ && go.activeInHierarchy();
     if (wanted && !c.live_) {
         c.live_ = true;
-        c.OnEnable();
+        hookFailures_.Call(c, Hook::OnEnable, [&c] { c.OnEnable(); });
         if (!c.live_) return;
         if (c.started_) {
             AddToLists(c);
@@ -244,7 +261,7 @@ void Engine::Refresh(Component& c) {
         c.live_ = false;
         RemoveFromLists(c);
         c.StopAllRoutines();
-        c.OnDisable();
+        hookFailures_.Call(c, Hook::OnDisable, [&c] { c.OnDisable(); });
     }
 }
 
@@ -315,7 +332,7 @@ void Engine::DestroyNow(GameObject& object) {
         for (std::size_t end = doomed.size(); closed < end; ++closed) {
             Component& c = *doomed[closed];
             c.StopAllRoutines();
-            if (c.awake_) c.OnDestroy();
+            if (c.awake_) hookFailures_.Call(c, Hook::OnDestroy, [&c] { c.OnDestroy(); });
         }
         gather();
     }
@@ -338,7 +355,7 @@ void Engine::RunDestructions() {
             c->destroyed_ = true;
             Refresh(*c);
             c->StopAllRoutines();
-            if (c->awake_) c->OnDestroy();
+            if (c->awake_) hookFailures_.Call(*c, Hook::OnDestroy, [c] { c->OnDestroy(); });
             // Freed once out of the array, so its destructor sees the object's other components whole.
             auto freed = c->gameObject().components_.Take(*c);
         }
@@ -395,10 +412,11 @@ void Engine::SendMessage(std::string objectName, std::string message, std::strin
 void Engine::SetApplicationPaused(bool paused) {
     for (Scene* scene : scenes_->loadedScenes()) {
         for (std::size_t i = 0; i < scene->rootObjects().size(); ++i) {
-            scene->rootObjects()[i]->ForEachInHierarchy([paused](GameObject& go) {
+            scene->rootObjects()[i]->ForEachInHierarchy([this, paused](GameObject& go) {
                 for (std::size_t k = 0; k < go.components().size(); ++k) {
                     Component& c = *go.components()[k];
-                    if (c.isActiveAndEnabled()) c.OnApplicationPause(paused);
+                    if (c.isActiveAndEnabled())
+                        hookFailures_.Call(c, Hook::OnApplicationPause, [&c, paused] { c.OnApplicationPause(paused); });
                 }
             }, false);
         }

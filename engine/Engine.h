@@ -13,11 +13,13 @@
 #include "engine/Clock.h"
 #include "engine/EventChannel.h"
 #include "engine/Handle.h"
+#include "engine/HookFailures.h"
 #include "engine/HookTable.h"
 #include "engine/Input.h"
 #include "engine/RandomSource.h"
 #include "engine/RoutineScheduler.h"
 #include "engine/SceneManager.h"
+#include "engine/Subsystems.h"
 #include "engine/Time.h"
 
 namespace engine {
@@ -46,10 +48,12 @@ public:
     /// Distinguishes engines made one after another in the same process (tests, restarts).
     std::uint64_t generation() const { return generation_; }
 
-    /// One frame: fixed steps (FixedUpdate, physics hooks, WaitFixedStep), Start of new
-    /// components, Update, frame/seconds/until routines, LateUpdate, end-of-frame routines,
+    /// One frame: fixed steps (each: FixedUpdate, the physics step with its trigger and collision
+    /// callbacks, the navigation crowd step, fixed-step hooks, WaitFixedStep routines), Start of
+    /// new components, Update, frame/seconds/until routines, LateUpdate, end-of-frame routines,
     /// callbacks posted from other threads and messages, deferred destruction, pending scene load.
     /// Task continuations run at the dispatch points: the frame's start and after each phase.
+    /// A hook that throws is logged and the frame goes on (see HookFailures).
     void Tick(double dt);
     /// One frame with the time that passed on the clock since the last one.
     void Tick();
@@ -65,8 +69,9 @@ public:
     void SendMessage(std::string objectName, std::string message, std::string argument = {});
     /// Tells every component the application went to or came back from the background.
     void SetApplicationPaused(bool paused);
-    /// Calls `hook` once per fixed step after FixedUpdate (physics lives here) until the returned
-    /// subscription is dropped. A hook added during a step first runs in the next step.
+    /// Calls `hook` once per fixed step, after the physics and navigation steps and before the
+    /// WaitFixedStep routines, until the returned subscription is dropped. A hook added during a
+    /// step first runs in the next step.
     Subscription AddFixedStepHook(std::function<void(double)> hook);
     /// The most game time one frame feeds to the fixed steps, so a long hitch runs a bounded
     /// number of them (game time itself still advances by the whole frame). 1/3 s by default.
@@ -81,6 +86,19 @@ public:
     Clock& clock() { return *clock_; }
     TimeState& time() { return time_; }
     PreferenceStore* preferences() { return preferences_.get(); }
+    HookFailures& hookFailures() { return hookFailures_; }
+
+    /// This engine's one `T`, made on first use and destroyed with the engine after its last
+    /// scene object (see Subsystems). Main thread only.
+    template <class T>
+    T& Subsystem() {
+        return subsystems_.Get<T>();
+    }
+    /// Null while this engine has made no `T` (or is destroying it).
+    template <class T>
+    T* FindSubsystem() const {
+        return subsystems_.Find<T>();
+    }
 
     /// While one is alive, new components wait to wake until the outermost scope ends, so a
     /// builder can set their fields first.
@@ -158,6 +176,8 @@ private:
     RoutineScheduler routines_;
     std::unique_ptr<PreferenceStore> preferences_;
     std::unique_ptr<SceneManager> scenes_;
+    Subsystems subsystems_{*this};
+    HookFailures hookFailures_;
     ComponentList lists_[3];
     std::vector<Handle<Component>> startQueue_;
     std::vector<Handle<Component>> constructionQueue_;

@@ -13,6 +13,7 @@ class Component;
 /// added as), so the engine's lists hold only the components, a run of one type costs one call, and
 /// the hook's body is compiled into the walk: a hook that touches nothing of its component costs
 /// nothing of the component's memory.
+/// A hook that throws is contained per call (see HookFailures).
 /// A type gets its index on first use; components keep the index, two bytes.
 class HookTable {
 public:
@@ -37,6 +38,8 @@ private:
     // and an empty one compiles to nothing.
     template <class T, Hook kHook>
     static void Call(Component& c);
+    /// Reports what `c`'s hook threw to the running engine; only inside a catch.
+    static void Failed(const Component& c, Hook hook) noexcept;
     static std::uint16_t Add(const Calls& calls);
 };
 
@@ -67,7 +70,14 @@ template <class T, HookTable::Hook kHook>
 void HookTable::WalkOf(const std::vector<Component*>& list, std::size_t begin, std::size_t end) {
     // Indexed, not iterated: a hook may append to the list and move it, or empty a later place.
     for (std::size_t i = begin; i < end; ++i) {
-        if (Component* c = list[i]) Call<T, kHook>(*c);
+        if (Component* c = list[i]) {
+            // Costs nothing until a hook throws; then the rest of the list still runs.
+            try {
+                Call<T, kHook>(*c);
+            } catch (...) {
+                Failed(*c, kHook);
+            }
+        }
     }
 }
 

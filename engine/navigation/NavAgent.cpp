@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/navigation/NavigationWorld.h"
 
@@ -11,7 +12,9 @@ namespace engine {
 NavAgent::NavAgent() = default;
 
 NavAgent::~NavAgent() {
-    NavigationWorld::Get().Remove(*this);
+    // Left already when it was disabled; this covers one freed without that.
+    Engine* engine = Engine::Current();
+    if (NavigationWorld* world = engine ? engine->FindSubsystem<NavigationWorld>() : nullptr) world->Remove(*this);
 }
 
 void NavAgent::OnEnable() { NavigationWorld::Get().Add(*this); }

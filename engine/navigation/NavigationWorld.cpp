@@ -1,6 +1,7 @@
 #include "engine/navigation/NavigationWorld.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "engine/Engine.h"
@@ -15,16 +16,6 @@ constexpr int kFirstCapacity = 64;
 constexpr float kMinCrowdRadius = 1.0f;
 constexpr float kMovedBy = 1e-3f;  // a hand-made move of the object, not float noise
 const Vector3 kDestinationReach{4.0f, 4.0f, 4.0f};
-
-struct Shared {
-    std::uint64_t engineGeneration = 0;
-    std::unique_ptr<NavigationWorld> world;
-};
-
-Shared& shared() {
-    static Shared s;
-    return s;
-}
 
 dtObstacleAvoidanceParams AvoidanceParams() {
     dtObstacleAvoidanceParams p{};
@@ -44,13 +35,9 @@ dtObstacleAvoidanceParams AvoidanceParams() {
 }  // namespace
 
 NavigationWorld& NavigationWorld::Get() {
-    auto& s = shared();
-    std::uint64_t generation = Engine::Current() ? Engine::Current()->generation() : 0;
-    if (!s.world || s.engineGeneration != generation) {
-        s.world.reset(new NavigationWorld());
-        s.engineGeneration = generation;
-    }
-    return *s.world;
+    Engine* engine = Engine::Current();
+    assert(engine && "navigation needs a running engine");
+    return engine->Subsystem<NavigationWorld>();
 }
 
 NavigationWorld::~NavigationWorld() = default;
@@ -60,8 +47,6 @@ void NavigationWorld::AddMesh(const NavMeshSurface& owner, std::shared_ptr<NavMe
     for (int area = 1; area <= NavMesh::kMaxArea; ++area) data->SetAreaCost(area, costs_[area]);
     meshes_.push_back({&owner, std::move(data)});
     MakeCrowd(std::max(capacity_, kFirstCapacity), maxRadius_);
-    if (!stepHook_.active() && Engine::Current())
-        stepHook_ = Engine::Current()->AddFixedStepHook([this](double dt) { Step(dt); });
 }
 
 void NavigationWorld::DetachAll() {
@@ -81,7 +66,6 @@ void NavigationWorld::RemoveMesh(const NavMeshSurface& owner) {
     if (meshes_.empty()) {
         crowd_.reset();
         DetachAll();
-        stepHook_.Reset();
     } else {
         MakeCrowd(capacity_, maxRadius_);
     }

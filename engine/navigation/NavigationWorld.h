@@ -5,7 +5,7 @@
 
 #include <DetourCrowd.h>
 
-#include "engine/Subscription.h"
+#include "engine/Subsystems.h"
 #include "engine/navigation/NavMeshData.h"
 
 namespace engine {
@@ -14,12 +14,18 @@ class NavAgent;
 class NavMeshSurface;
 
 /// The running engine's navigation: the meshes enabled surfaces provide (the latest one is walked
-/// on) and the crowd of agents on it, stepped in the fixed step. Internal to engine/navigation.
+/// on) and the crowd of agents on it, stepped in the fixed step after physics. Internal to
+/// engine/navigation.
 class NavigationWorld {
 public:
-    /// The world of the current engine, made on first use.
+    static constexpr Subsystems::Phase kFixedStep = Subsystems::Phase::Navigation;
+
+    /// The world of the running engine, made on first use.
     static NavigationWorld& Get();
+    NavigationWorld() = default;
     ~NavigationWorld();
+    NavigationWorld(const NavigationWorld&) = delete;
+    NavigationWorld& operator=(const NavigationWorld&) = delete;
 
     void AddMesh(const NavMeshSurface& owner, std::shared_ptr<NavMeshData> data);
     void RemoveMesh(const NavMeshSurface& owner);
@@ -49,7 +55,6 @@ private:
         void operator()(dtCrowd* crowd) const { dtFreeCrowd(crowd); }
     };
 
-    NavigationWorld() = default;
     void MakeCrowd(int capacity, float maxRadius);
     void DetachAll();
     void Join(NavAgent& agent);
@@ -65,7 +70,6 @@ private:
     std::vector<NavAgent*> agents_;  ///< join order; null holes while stepping
     bool stepping_ = false;
     float costs_[17] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};  // by area, 1..16
-    Subscription stepHook_;
 };
 
 }  // namespace engine

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -16,11 +15,10 @@ class RenderSettings;
 
 /// What a frame may draw: the enabled cameras, renderers, lights and canvases of the loaded
 /// scenes, kept by the components themselves as they are enabled and disabled, so the renderer
-/// never walks the whole scene. One per engine.
+/// never walks the whole scene. One per engine, made on first use.
 class RenderLists {
 public:
-    explicit RenderLists(std::string /*assetName*/) {}
-    static RenderLists& Of(Engine& engine) { return engine.assets().Get<RenderLists>("RenderLists"); }
+    static RenderLists& Of(Engine& engine) { return engine.Subsystem<RenderLists>(); }
 
     std::vector<Camera*> cameras;
     std::vector<Light*> lights;

@@ -17,20 +17,18 @@ const auto item = engine::RegisterRecord<ObjectPool::ObjectPoolItem>("outpost::O
 const auto registration = engine::RegisterComponent<ObjectPool>("outpost::ObjectPool")
                               .Field("itemsToPool", &ObjectPool::itemsToPool).MaxItems(1000);
 
-struct Shared {
-    std::uint64_t engineGeneration = 0;
+/// The running engine's pool; a new engine starts without one.
+struct SharedPool {
     engine::Handle<ObjectPool> pool;
 };
-Shared& shared() {
-    static Shared s;
-    auto* engine = engine::Engine::Current();
-    std::uint64_t generation = engine ? engine->generation() : 0;
-    if (s.engineGeneration != generation) s = Shared{generation, {}};
-    return s;
-}
+SharedPool& shared() { return engine::Engine::Current()->Subsystem<SharedPool>(); }
 }  // namespace
 
-ObjectPool* ObjectPool::SharedInstance() { return shared().pool.get(); }
+ObjectPool* ObjectPool::SharedInstance() {
+    engine::Engine* running = engine::Engine::Current();
+    SharedPool* s = running ? running->FindSubsystem<SharedPool>() : nullptr;
+    return s ? s->pool.get() : nullptr;
+}
 
 void ObjectPool::Awake() {
     auto& s = shared();

@@ -1,5 +1,7 @@
 #include "sdk/host/NymSDK.h"
 
+#include <cassert>
+
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -7,19 +9,16 @@
 
 namespace Nym {
 namespace {
-// Static state belongs to one run of the engine; a new engine (a restart in tests) starts clean.
-struct StaticState {
-    std::uint64_t engineGeneration = 0;
+// Belongs to one run of the engine; a new engine (a restart in tests) starts clean.
+struct HostState {
     bool wasDestroyed = false;
     engine::Handle<NymSDK> instance;
 };
 
-StaticState& state() {
-    static StaticState s;
-    auto* engine = engine::Engine::Current();
-    std::uint64_t generation = engine ? engine->generation() : 0;
-    if (s.engineGeneration != generation) s = StaticState{generation, false, {}};
-    return s;
+HostState& state() {
+    engine::Engine* running = engine::Engine::Current();
+    assert(running && "the SDK runs inside a running engine");
+    return running->Subsystem<HostState>();
 }
 }  // namespace
 

@@ -12,6 +12,11 @@
 #include "engine/RoutineScheduler.h"
 #include "engine/Subscription.h"
 #include "engine/Time.h"
+#include "engine/navigation/NavAgent.h"
+#include "engine/navigation/NavMeshSource.h"
+#include "engine/navigation/NavMeshSurface.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -234,5 +239,68 @@ INSTANTIATE_TEST_SUITE_P(Hitches, FixedStepsPerFrame,
                                            HitchCase{"TenSecondsWithOneStepCap", kStep, 10.0, 1, 1},
                                            HitchCase{"NormalFrameUnaffected", 0, 1.0 / 60.0, 1, 1}),
                          [](const auto& param) { return std::string(param.param.name); });
+
+// A falling ball shows where the physics step ran: FixedUpdate notes its height, the crowd step
+// then says whether the ball has moved since, that is whether physics already stepped.
+struct FallWatch : engine::Component {
+    std::vector<std::string>* journal = nullptr;
+    float heightAtFixedUpdate = 0;
+    void FixedUpdate() override {
+        heightAtFixedUpdate = transform().position().y;
+        journal->push_back("FixedUpdate");
+    }
+    engine::Routine EveryFixedStep() {
+        for (;;) {
+            co_await engine::WaitFixedStep{};
+            journal->push_back("WaitFixedStep");
+        }
+    }
+};
+
+struct CrowdWatch : engine::NavAgent {
+    FallWatch* ball = nullptr;
+    float StepSpeed() const override { return 0; }
+    void BeforeStep(double) override {
+        const bool fell = ball->transform().position().y < ball->heightAtFixedUpdate;
+        ball->journal->push_back(fell ? "crowd after physics" : "crowd before physics");
+    }
+};
+
+TEST(FixedStepOrder, PhysicsThenTheCrowdWhicheverCameFirstAndAfterASurfaceIsReEnabled) {
+    outpost::testing::TestWorldOptions options;
+    options.frameSeconds = kStep;  // one step a frame
+    TestWorld world(options);
+    std::vector<std::string> journal;
+    // The navigation surface comes before anything of physics exists.
+    engine::NavMeshSurface* surface = nullptr;
+    world.Build([&] {
+        engine::GameObject::Create("Ground").AddComponent<engine::NavMeshSource>().size = {20, 1, 20};
+        surface = &engine::GameObject::Create("Navigation").AddComponent<engine::NavMeshSurface>();
+    });
+    ASSERT_TRUE(surface->hasNavMesh()) << surface->buildError();
+    world.StepFrame();
+    auto& ball = engine::GameObject::Create("Ball");
+    ball.transform().SetPosition({50, 10, 50});
+    ball.AddComponent<engine::SphereCollider>();
+    ball.AddComponent<engine::Rigidbody>();
+    auto& watch = ball.AddComponent<FallWatch>();
+    watch.journal = &journal;
+    engine::GameObject::Create("Agent").AddComponent<CrowdWatch>().ball = &watch;
+    auto hook = world.engine().AddFixedStepHook([&](double) { journal.push_back("fixed-step hook"); });
+    world.StepFrame();
+    watch.StartRoutine("steps", watch.EveryFixedStep());
+
+    const std::vector<std::string> oneStep = {"FixedUpdate", "crowd after physics", "fixed-step hook",
+                                              "WaitFixedStep"};
+    for (const char* when : {"first", "after the surface came back"}) {
+        SCOPED_TRACE(when);
+        journal.clear();
+        world.StepFrame();
+        EXPECT_EQ(journal, oneStep);
+        surface->SetEnabled(false);
+        world.StepFrame();
+        surface->SetEnabled(true);
+    }
+}
 
 }  // namespace

@@ -87,7 +87,7 @@ private:
     const PhysicsWorld& world_;
 };
 
-PhysicsWorld::PhysicsWorld(Engine& engine)
+PhysicsWorld::PhysicsWorld()
     : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher_(std::make_unique<Dispatcher>(configuration_.get(), *this)),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
@@ -97,7 +97,6 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
     world_->setGravity(btVector3(0, -9.81f, 0));
     meets_.fill(~0u);
     layerNames_[0] = "Default";
-    stepHook_ = engine.AddFixedStepHook([this](double dt) { Step(dt); });
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -109,16 +108,9 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 PhysicsWorld& PhysicsWorld::Current() {
-    static std::unique_ptr<PhysicsWorld> world;
-    static std::uint64_t generation = 0;
     Engine* engine = Engine::Current();
     assert(engine && "physics needs a running engine");
-    if (!world || generation != engine->generation()) {
-        world.reset();
-        world = std::make_unique<PhysicsWorld>(*engine);
-        generation = engine->generation();
-    }
-    return *world;
+    return engine->Subsystem<PhysicsWorld>();
 }
 
 btRigidBody* PhysicsWorld::BodyOf(const Collider* shape) {
@@ -470,6 +462,7 @@ void PhysicsWorld::EndPairsOf(Collider& c) {
 
 void PhysicsWorld::Notify(const Handle<Collider>& self, const Handle<Collider>& other, bool trigger, bool enter) {
     if (!self || !other) return;
+    HookFailures& failures = Engine::Current()->hookFailures();
     GameObject& target = self->gameObject();
     std::vector<Handle<Component>> components;
     components.reserve(target.components().size());
@@ -480,11 +473,11 @@ void PhysicsWorld::Notify(const Handle<Collider>& self, const Handle<Collider>& 
         if (!other) return;
         GameObject& with = other->gameObject();
         if (!trigger) {
-            c->OnCollisionEnter(with);
+            failures.Call(*c, HookFailures::Hook::OnCollisionEnter, [&] { c->OnCollisionEnter(with); });
         } else if (enter) {
-            c->OnTriggerEnter(with);
+            failures.Call(*c, HookFailures::Hook::OnTriggerEnter, [&] { c->OnTriggerEnter(with); });
         } else {
-            c->OnTriggerExit(with);
+            failures.Call(*c, HookFailures::Hook::OnTriggerExit, [&] { c->OnTriggerExit(with); });
         }
     }
 }

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/Handle.h"
-#include "engine/Subscription.h"
+#include "engine/Subsystems.h"
 #include "engine/Vector3.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
@@ -26,14 +26,17 @@ class Engine;
 class GameObject;
 
 /// The simulation behind the physics components: one per engine, made on first use, stepped in
-/// the engine's fixed step after FixedUpdate.
+/// the engine's fixed step after FixedUpdate and before the navigation crowd.
 class PhysicsWorld {
 public:
-    explicit PhysicsWorld(Engine& engine);
+    static constexpr Subsystems::Phase kFixedStep = Subsystems::Phase::Physics;
+
+    PhysicsWorld();
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
+    /// The running engine's world.
     static PhysicsWorld& Current();
 
     /// Puts an enabled collider into the simulation.
@@ -144,7 +147,6 @@ private:
     std::uint64_t steps_ = 0;
     std::array<std::uint32_t, LayerMask::kLayerCount> meets_;
     std::array<std::string, LayerMask::kLayerCount> layerNames_;
-    Subscription stepHook_;
 };
 
 }  // namespace engine

@@ -162,10 +162,27 @@ void Engine::RunList(ListKind kind) {
         const std::size_t runs = list.runs.size();
         for (std::size_t r = 0; r < runs; ++r) {
             const Run run = list.runs[r];  // a copy: a hook may append a run and move them
-            run.walk(list.items, run.begin, r + 1 < runs ? list.runs[r + 1].begin : n);
+            const std::size_t end = r + 1 < runs ? list.runs[r + 1].begin : n;
+            // The walk stops at a component whose hook threw; the rest of the run still runs.
+            for (std::size_t at = run.begin; at < end; ++at) {
+                try {
+                    run.walk(list.items, at, end);
+                } catch (...) {
+                    ReportWalkFailure(kind, at);
+                }
+            }
         }
     }
     Compact(kind);
+}
+
+void Engine::ReportWalkFailure(ListKind kind, std::size_t at) noexcept {
+    static constexpr Hook kHooks[] = {Hook::Update, Hook::LateUpdate, Hook::FixedUpdate};
+    const ComponentList& list = lists_[kind];
+    const Component* c = list.items[at];
+    // One that disabled itself before throwing left a hole; the list knows who left it.
+    if (!c && at < list.leftBy.size()) c = list.leftBy[at];
+    if (c) hookFailures_.Report(*c, kHooks[kind]);
 }
 
 void Engine::AddToLists(Component& c) {

@@ -149,6 +149,8 @@ private:
     void RunStarts();
     static bool DestroyRequested(const Component& c);
     void RunList(ListKind kind);
+    /// Logs what the hook of the component at `at` of a list threw; only inside a catch.
+    void ReportWalkFailure(ListKind kind, std::size_t at) noexcept;
     void AddToLists(Component& c);
     void RemoveFromLists(Component& c);
     bool ReclaimSlot(Component& c, int kind);

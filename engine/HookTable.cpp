@@ -4,8 +4,6 @@
 #include <cassert>
 #include <mutex>
 
-#include "engine/Engine.h"
-
 namespace engine {
 namespace {
 
@@ -30,12 +28,6 @@ Table& Instance() {
 
 const HookTable::Calls& HookTable::At(std::uint16_t index) {
     return Instance().chunks[index >> kChunkBits].load(std::memory_order_acquire)[index & (kChunkSize - 1)];
-}
-
-void HookTable::Failed(const Component& c, Hook hook) noexcept {
-    static constexpr HookFailures::Hook kNames[] = {HookFailures::Hook::Update, HookFailures::Hook::LateUpdate,
-                                                    HookFailures::Hook::FixedUpdate};
-    if (Engine* engine = Engine::Current()) engine->hookFailures().Report(c, kNames[hook]);
 }
 
 std::uint16_t HookTable::Add(const Calls& calls) {

@@ -13,12 +13,13 @@ class Component;
 /// added as), so the engine's lists hold only the components, a run of one type costs one call, and
 /// the hook's body is compiled into the walk: a hook that touches nothing of its component costs
 /// nothing of the component's memory.
-/// A hook that throws is contained per call (see HookFailures).
+/// A hook that throws leaves the walk at its component; the engine reports it and walks on.
 /// A type gets its index on first use; components keep the index, two bytes.
 class HookTable {
 public:
-    /// Calls the hook on every component of `list` in [begin, end), skipping holes (null).
-    using Walk = void (*)(const std::vector<Component*>& list, std::size_t begin, std::size_t end);
+    /// Calls the hook on every component of `list` from `at` up to `end`, skipping holes (null).
+    /// When a hook throws, `at` is left at the place of the component that threw.
+    using Walk = void (*)(const std::vector<Component*>& list, std::size_t& at, std::size_t end);
     enum Hook { kUpdate = 0, kLateUpdate = 1, kFixedUpdate = 2 };
     /// The hooks' walks; null for a hook the type leaves alone.
     struct Calls {
@@ -33,13 +34,11 @@ private:
     template <class T>
     static Calls CallsOf();
     template <class T, Hook kHook>
-    static void WalkOf(const std::vector<Component*>& list, std::size_t begin, std::size_t end);
+    static void WalkOf(const std::vector<Component*>& list, std::size_t& at, std::size_t end);
     // A hook that `T` keeps to itself is called through the virtual table; the others directly,
     // and an empty one compiles to nothing.
     template <class T, Hook kHook>
     static void Call(Component& c);
-    /// Reports what `c`'s hook threw to the running engine; only inside a catch.
-    static void Failed(const Component& c, Hook hook) noexcept;
     static std::uint16_t Add(const Calls& calls);
 };
 
@@ -67,18 +66,18 @@ HookTable::Calls HookTable::CallsOf() {
 }
 
 template <class T, HookTable::Hook kHook>
-void HookTable::WalkOf(const std::vector<Component*>& list, std::size_t begin, std::size_t end) {
+void HookTable::WalkOf(const std::vector<Component*>& list, std::size_t& at, std::size_t end) {
     // Indexed, not iterated: a hook may append to the list and move it, or empty a later place.
-    for (std::size_t i = begin; i < end; ++i) {
+    // The engine catches what a hook throws and walks on after `at`: a try in this loop made the
+    // compiler keep the inlined hook's values on the stack. `at` is only written, never read
+    // back, so the loop runs on its own register.
+    for (std::size_t i = at; i < end; ++i) {
         if (Component* c = list[i]) {
-            // Costs nothing until a hook throws; then the rest of the list still runs.
-            try {
-                Call<T, kHook>(*c);
-            } catch (...) {
-                Failed(*c, kHook);
-            }
+            at = i;
+            Call<T, kHook>(*c);
         }
     }
+    at = end;
 }
 
 template <class T, HookTable::Hook kHook>

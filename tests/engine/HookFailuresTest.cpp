@@ -113,6 +113,23 @@ struct Counting : engine::Component {
     void Update() override { ++updates; }
 };
 
+/// Switches itself off, which empties its place in the walk, and then throws.
+struct Quitting : engine::Component {
+    void Update() override {
+        SetEnabled(false);
+        throw std::runtime_error("quit");
+    }
+};
+
+TEST(HookFailure, OneThatDisabledItsComponentBeforeThrowingIsStillNamedAndTheWalkGoesOn) {
+    TestWorld world;
+    GameObject::Create("quitter").AddComponent<Quitting>();
+    auto& after = GameObject::Create("after").AddComponent<Counting>();
+    world.StepFrames(2);
+    EXPECT_EQ(after.updates, 2);
+    EXPECT_EQ(Failures(world), Lines{"Update of (anonymous namespace)::Quitting on 'quitter' threw: quit"});
+}
+
 TEST(HookFailure, AnExceptionThatLeavesTheFrameDoesNotWedgeTheNextOne) {
     // Posted work is not a hook: its exception reaches the caller of Tick, and the engine must
     // still be able to run frames after it.

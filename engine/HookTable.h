@@ -68,14 +68,17 @@ HookTable::Calls HookTable::CallsOf() {
 template <class T, HookTable::Hook kHook>
 void HookTable::WalkOf(const std::vector<Component*>& list, std::size_t& at, std::size_t end) {
     // Indexed, not iterated: a hook may append to the list and move it, or empty a later place.
-    // The engine catches what a hook throws and walks on after `at`: a try in this loop made the
-    // compiler keep the inlined hook's values on the stack. `at` is only written, never read
-    // back, so the loop runs on its own register.
-    for (std::size_t i = at; i < end; ++i) {
-        if (Component* c = list[i]) {
-            at = i;
-            Call<T, kHook>(*c);
+    // The engine catches what a hook throws and walks on after `at`. The try spans the whole loop
+    // and `at` is written only on the way out, so the loop keeps its index in a register that the
+    // unwinder restores; a try around each call made the inlined hook's values live on the stack.
+    std::size_t i = at;
+    try {
+        for (; i < end; ++i) {
+            if (Component* c = list[i]) Call<T, kHook>(*c);
         }
+    } catch (...) {
+        at = i;
+        throw;
     }
     at = end;
 }

@@ -1,5 +1,6 @@
 #include "engine/documents/DocumentBuilder.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -9,6 +10,7 @@
 #include "engine/documents/ComponentRegistry.h"
 #include "engine/documents/DocumentError.h"
 #include "engine/documents/DocumentLibrary.h"
+#include "engine/documents/DocumentLimits.h"
 #include "engine/documents/FieldCodec.h"
 
 namespace engine {
@@ -42,6 +44,11 @@ GameObject* FindByPath(GameObject& root, std::string_view path) {
         path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
     }
     return at;
+}
+
+std::string TooDeep() {
+    return "expected objects nested at most " + std::to_string(DocumentLimits::kMaxObjectDepth) +
+           " levels deep (template instances included), got deeper";
 }
 }  // namespace
 
@@ -105,6 +112,13 @@ GameObject& DocumentBuilder::Build(const DocumentJson& json, Make&& make, bool* 
         Step step(*this, "template");
         prefab = &library_.TemplateForInstance(templateName, *this);
     }
+    // The instance's tree hangs from this level: its root takes this one.
+    const std::size_t reach = depth_ - 1 + library_.TemplateHeight(*prefab);
+    if (reach > DocumentLimits::kMaxObjectDepth) {
+        Step step(*this, "template");
+        Fail(TooDeep());
+    }
+    height_ = std::max(height_, reach);
     GameObject& object = make(prefab->name);
     prefab->build(object);
     if (active) *active = library_.TemplateRootActive(*prefab);
@@ -138,6 +152,7 @@ void DocumentBuilder::CheckMembers(const DocumentJson& json, bool isInstance) {
 void DocumentBuilder::Fill(GameObject& object, const DocumentJson& json) {
     if (!json.is_object()) Fail("an object {\"name\", \"components\", \"children\", ...}", json);
     CheckMembers(json, false);
+    height_ = std::max(height_, depth_);
     ApplyProperties(object, json, object.parent() != nullptr || object.activeSelf());
     NoteId(object, json);
     AddComponents(object, json);
@@ -203,10 +218,14 @@ void DocumentBuilder::AddChildren(GameObject& object, const DocumentJson& json) 
     Step step(*this, "children");
     const DocumentJson& list = json.at("children");
     if (!list.is_array()) Fail("a list of objects", list);
+    if (list.empty()) return;
+    if (depth_ >= DocumentLimits::kMaxObjectDepth) Fail(TooDeep());
+    ++depth_;
     for (std::size_t i = 0; i < list.size(); ++i) {
         Step at(*this, i);
         BuildChild(list[i], object);
     }
+    --depth_;
 }
 
 void DocumentBuilder::ApplyOverrides(GameObject& instance, const DocumentJson& overrides, const std::string& templateName) {

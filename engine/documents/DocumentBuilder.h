@@ -36,6 +36,9 @@ public:
     /// Resolves every reference read so far, then runs the components' document checks; call
     /// once all objects exist.
     void ResolveReferences();
+    /// How many levels of objects the built tree has (its first object is level 1), counted
+    /// through the templates it places.
+    std::size_t height() const { return height_; }
 
 private:
     struct Checked {
@@ -66,6 +69,8 @@ private:
     std::map<std::string, Handle<GameObject>, std::less<>> ids_;
     std::vector<Reference> references_;
     std::vector<Checked> checked_;
+    std::size_t depth_ = 1;   // level of the object being filled
+    std::size_t height_ = 0;  // deepest level reached
 };
 
 }  // namespace engine

@@ -48,6 +48,8 @@ public:
     const Prefab& TemplateForInstance(std::string_view name, ReadContext& from);
     /// Whether the root of a template made here is active in its document.
     bool TemplateRootActive(const Prefab& prefab) const;
+    /// How many levels of objects a template made here builds, its root included.
+    std::size_t TemplateHeight(const Prefab& prefab) const;
     /// The document name of a template made here, or null for another Prefab.
     const std::string* TemplateName(const Prefab* prefab) const;
 
@@ -67,6 +69,8 @@ private:
     std::map<std::string, std::string, std::less<>> inlineScenes_;
     std::map<std::string, std::string, std::less<>> inlineTemplates_;
     std::map<std::string, std::unique_ptr<Template_>, std::less<>> templates_;
+    /// The templates being loaded, outermost first: each one's check loads the next.
+    std::vector<std::string> chain_;
 };
 
 }  // namespace engine

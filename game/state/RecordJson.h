@@ -3,15 +3,20 @@
 #include <nlohmann/json.hpp>
 
 #include <concepts>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "engine/JsonDepth.h"
 #include "engine/JsonNumber.h"
 
 namespace outpost {
 
 /// Saved records keep their members in declaration order.
 using RecordJson = nlohmann::ordered_json;
+
+/// Levels of JSON lists and objects a stored record may have; the game's own records use four.
+inline constexpr std::size_t kMaxRecordDepth = 32;
 
 /// A member that is missing (or null) keeps its zero value; members not listed are ignored. A
 /// record that is not a JSON object, and a number member with a value its type cannot hold, throw.
@@ -36,10 +41,11 @@ std::string SerializeRecord(const T& record) {
     return j.dump();
 }
 
-/// Parses a stored record; throws nlohmann::json::exception on text that is not such a record.
+/// Parses a stored record; throws nlohmann::json::exception on text that is not such a record,
+/// nested deeper than kMaxRecordDepth included.
 template <class T>
 T DeserializeRecord(std::string_view text) {
-    return RecordJson::parse(text).template get<T>();
+    return engine::JsonDepth::Parse<RecordJson>(text, kMaxRecordDepth).template get<T>();
 }
 
 }  // namespace outpost

@@ -8,6 +8,7 @@
 
 #include "engine/Application.h"
 #include "engine/Debug.h"
+#include "engine/TextFile.h"
 #include "engine/ui/Text.h"
 
 namespace render {
@@ -37,7 +38,8 @@ TextCache::~TextCache() {
 TTF_Font* TextCache::Font(const std::string& file, int pixelSize) {
     auto key = std::make_pair(file, pixelSize);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    TTF_Font* font = TTF_OpenFont(FontPath(file).c_str(), pixelSize);
+    // Opening a FIFO would wait for a writer forever.
+    TTF_Font* font = engine::TextFile::IsRegular(FontPath(file)) ? TTF_OpenFont(FontPath(file).c_str(), pixelSize) : nullptr;
     if (!font) engine::Debug::LogError("Font " + FontPath(file) + ": " + TTF_GetError());
     fonts_.emplace(std::move(key), font);  // a failure is remembered too, and logged once
     return font;

@@ -9,6 +9,7 @@
 
 #include "engine/Application.h"
 #include "engine/Debug.h"
+#include "engine/TextFile.h"
 #include "engine/rendering/Texture.h"
 
 namespace render {
@@ -39,6 +40,11 @@ GLuint TextureCache::Upload(int width, int height, const void* rgba, GLuint id) 
 
 GLuint TextureCache::LoadFile(engine::Texture& texture) {
     const auto path = std::filesystem::path(engine::Application::dataPath()) / texture.name();
+    // Opening a FIFO would wait for a writer forever.
+    if (!engine::TextFile::IsRegular(path)) {
+        engine::Debug::LogError("Texture " + texture.name() + ": " + path.string() + " is not a regular file");
+        return white_;
+    }
     SDL_Surface* loaded = IMG_Load(path.string().c_str());
     SDL_Surface* rgba = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;
     SDL_FreeSurface(loaded);

@@ -149,8 +149,9 @@ DocumentLibrary::Template_& DocumentLibrary::Load(std::string_view name, ReadCon
     auto entry = std::make_unique<Template_>();
     entry->name = std::string(name);
     entry->file = TemplateFile(name);
-    bool exists = inlineTemplates_.contains(name) ||
-                  (IsPlainName(name) && std::filesystem::is_regular_file(folder_ / entry->file));
+    // Anything else under that name (a FIFO, a folder) is refused by the read, saying what it is.
+    std::error_code ec;
+    bool exists = inlineTemplates_.contains(name) || (IsPlainName(name) && std::filesystem::exists(folder_ / entry->file, ec));
     if (!exists) from.Fail("the name of a template in templates/", DocumentJson(name));
     if (chain_.size() >= DocumentLimits::kMaxTemplateChain) {
         std::string names;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -22,6 +23,8 @@ public:
     /// A mesh file under the assets folder (Wavefront OBJ), loaded once per engine through
     /// `Assets::Get<Mesh>(name)`; a file that cannot be read leaves the mesh empty and logs why.
     explicit Mesh(std::string name);
+    /// A larger mesh file is refused before it is read.
+    static constexpr std::size_t kMaxFileBytes = 64u << 20;
 
     static const Mesh& Builtin(PrimitiveType type);
     /// Parses OBJ text (v, vt, vn and polygon f lines; other lines are ignored). Null with

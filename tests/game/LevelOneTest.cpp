@@ -134,7 +134,14 @@ TEST_F(LevelOne, ABadLevelIsRefusedWithThePointerOfTheBadValue) {
               chunk0 + "/components/0/chunkID: expected a number from 0 to 107374181, got 200000000"},
              {chunk0 + "/children", manyMissions, chunk0 + "/components/0/chunkID: expected a chunk of at most 20 missions, got 21"},
              {"/objects/3/components/0/itemsToPool/0/amountToPool", 100000000,
-              "/objects/3/components/0/itemsToPool/0/amountToPool: expected a number from 0 to 100000, got 100000000"},
+              "/objects/3/components/0/itemsToPool/0/amountToPool: expected a number from 0 to 1000, got 100000000"},
+             // Passed the check, and then built every copy at the first frame.
+             {"/objects/3/components/0/itemsToPool/0/amountToPool", 100000,
+              "/objects/3/components/0/itemsToPool/0/amountToPool: expected a number from 0 to 1000, got 100000"},
+             {"/objects/3/components/0/itemsToPool/0/amountToPool", 1001,
+              "/objects/3/components/0/itemsToPool/0/amountToPool: expected a number from 0 to 1000, got 1001"},
+             {"/objects/3/components/0/itemsToPool/0/amountToPool", 949,
+              "/objects/3/components/0/itemsToPool: expected a pool of at most 1000 copies in all, got 1001"},
              {reward + "/rewardAmount", 2147483647, reward + "/rewardAmount: expected a number from 0 to 10000, got 2147483647"},
              {"/objects/1/components/0/playerDamageModifierPerRank/data", DocumentJson::array(),
               "/objects/1/components/0/playerDamageModifierPerRank: expected a rank table of at least one row"},
@@ -153,6 +160,11 @@ TEST_F(LevelOne, ABadLevelIsRefusedWithThePointerOfTheBadValue) {
             EXPECT_EQ(std::string(e.what()), "scenes/Bad level.json: " + c.error);
         }
     }
+    // The last count accepted: with the other entries' 52, the pool's 1000 copies in all.
+    DocumentJson level = ShippedLevel();
+    level[DocumentJson::json_pointer("/objects/3/components/0/itemsToPool/0/amountToPool")] = 948;
+    world.engine().scenes().documents().AddScene("Full pool", level.dump());
+    EXPECT_NO_THROW((void)world.engine().scenes().documents().Stage("Full pool"));
 }
 
 }  // namespace

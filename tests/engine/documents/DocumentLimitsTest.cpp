@@ -149,4 +149,26 @@ TEST_F(Limits, TemplatesBasedOnOneAnotherPastTheChainLimitAreRefusedNamingTheCha
     }
 }
 
+// Each of these made as many things as it said (particles, a glyph texture) when the game ran.
+TEST_F(Limits, CountsADocumentSetsStopAtTheirDeclaredMaximum) {
+    struct Case {
+        const char* component;
+        const char* field;
+        std::string range;
+        int last;  // the largest value accepted
+    };
+    for (const Case& c : std::vector<Case>{{"engine::ParticleSystem", "maxParticles", "0 to 10000", 10000},
+                                           {"engine::ParticleSystem", "emissionRate", "0 to 10000", 10000},
+                                           {"engine::Text", "fontSize", "1 to 1000", 1000}}) {
+        const auto scene = [&](int value) {
+            return Scene(std::string(R"({"components": [{"component": ")") + c.component + R"(", ")" + c.field +
+                         R"(": )" + std::to_string(value) + "}]}");
+        };
+        EXPECT_EQ(StageError(scene(c.last)), "") << c.field;
+        EXPECT_EQ(StageError(scene(c.last + 1)), std::string("scenes/Deep.json: /objects/0/components/0/") + c.field +
+                                                     ": expected a number from " + c.range + ", got " + std::to_string(c.last + 1))
+            << c.field;
+    }
+}
+
 }  // namespace

@@ -5,10 +5,10 @@
 #include <set>
 
 #include "engine/GameObject.h"
-#include "engine/Scene.h"
-#include "engine/documents/DocumentBuilder.h"
 #include "engine/JsonDepth.h"
+#include "engine/Scene.h"
 #include "engine/TextFile.h"
+#include "engine/documents/DocumentBuilder.h"
 #include "engine/documents/DocumentError.h"
 #include "engine/documents/DocumentLimits.h"
 

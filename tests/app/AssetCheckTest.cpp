@@ -101,6 +101,15 @@ TEST(AssetCheck, ReportsWhatTheGameReadsAtStartAndNeverWaitsOnAFifo) {
                   a.Write("scenes/Level 1.json", R"({"objects": [{"components": [{"component": "engine::MeshRenderer", "sharedMaterial": "Ghost"}]}]})");
               },
               "materials/Ghost.json: there is no such file"},
+             {"scene nested 25,000 objects deep",
+              [](const AssetFolder& a) {
+                  std::string text;
+                  for (int i = 0; i < 25000; ++i) text += R"({"children": [)";
+                  text += "{}";
+                  for (int i = 0; i < 25000; ++i) text += "]}";
+                  a.Write("scenes/Deep.json", R"({"objects": [)" + text + "]}");
+              },
+              "scenes/Deep.json: /: expected JSON nested at most 64 levels deep, got deeper at line 1, column "},
              {"FIFO scene", fifo("scenes/Pipe.json"), "scenes/Pipe.json: /: expected a document, but it is not a regular file"},
              {"FIFO template", fifo("templates/Pipe.json"), "templates/Pipe.json: /: expected a document, but it is not a regular file"},
              {"FIFO configuration", fifo("config/pipe.json"), "config/pipe.json: it is not a regular file"},

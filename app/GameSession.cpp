@@ -72,12 +72,12 @@ std::optional<int> GameSession::Start() {
              << "' cannot be opened (see above), so nothing could be kept.\n";
         return kExitFailed;
     }
-    if (auto refused = StartScenes()) return refused;
+    if (auto refused = StartGame()) return refused;
     phase_ = Phase::Started;
     return std::nullopt;
 }
 
-std::optional<int> GameSession::StartScenes() {
+std::optional<int> GameSession::StartGame() {
     auto& scenes = engine_->scenes();
     if (options_.registerScenes) options_.registerScenes(scenes);
     // A scene the runner names must exist before anything runs; the loader's own failure shows

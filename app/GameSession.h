@@ -69,15 +69,15 @@ public:
     /// The running game, between a successful `Start` and the end of the session.
     engine::Engine& engine() { return *engine_; }
     const platform::PrivacyPopupPlugin& privacyPopup() const { return *privacyPopupPlugin_; }
-    /// The claimed folder, after a successful `Claim`.
-    const std::filesystem::path& dataDir() const;
 
 private:
     enum class Phase { New, Claimed, Started, Ended };
 
-    /// Connects the services the game reaches statically to this run.
+    const std::filesystem::path& dataDir() const;
+    /// Points the services the game reaches statically at this run.
     void Configure(const std::filesystem::path& dataDir) const;
-    std::optional<int> StartScenes();
+    /// The first scene, the plug-ins and the framework, once the saved game is open.
+    std::optional<int> StartGame();
 
     Options options_;
     std::ostream& err_;

@@ -170,6 +170,23 @@ TEST_F(DataServiceStorageTest, AnEmptyContainerKeyLogsEveryReadAndAnswersUnknown
     EXPECT_EQ(std::ranges::count(world.log(), error), 3);
 }
 
+TEST_F(DataServiceStorageTest, AnEmptyContainerKeyLetsAConsentRequestGoOnAtOnceWithTheErrorLogged) {
+    ScriptedView::Define("Test.Dialog", {});
+    Talvik::Core::Config().SetRaw("data", {{"defaultLocalContainerKey", ""}});
+    Talvik::Core::Install<Talvik::Data::DataService>();
+    auto& service =
+        Start(ConsentNode({{static_cast<int>(ConsentType::PrivacyPolicy), "Test.Dialog"}}, PrivacyTypes::kDataServiceConsentStatusData));
+    world.ClearLog();
+    auto asked = service.AskForConsentAsync(ConsentType::PrivacyPolicy);
+    world.StepFrames(5);
+    ASSERT_TRUE(asked.IsCompleted());
+    EXPECT_TRUE(asked.Result().Succeeded()) << asked.Result().Error;
+    EXPECT_EQ(ScriptedView::Shows().size(), 1u);
+    EXPECT_TRUE(world.Logged("DataServiceConsentStatusData requires 'DefaultLocalContainerKey' to be set. "
+                             "Setting/Getting status of consents will not work."));
+    EXPECT_EQ(service.GetConsentStatus(ConsentType::PrivacyPolicy), ConsentStatus::Unknown);
+}
+
 TEST_F(DataServiceStorageTest, WithoutTheDataServiceTheStoreCannotBeMade) {
     Start(ConsentNode({}, PrivacyTypes::kDataServiceConsentStatusData));
     EXPECT_TRUE(world.Logged(

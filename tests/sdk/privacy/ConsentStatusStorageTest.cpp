@@ -175,7 +175,8 @@ TEST_F(DataServiceStorageTest, AnEmptyContainerKeyLetsAConsentRequestGoOnAtOnceW
     Talvik::Core::Config().SetRaw("data", {{"defaultLocalContainerKey", ""}});
     Talvik::Core::Install<Talvik::Data::DataService>();
     auto& service =
-        Start(ConsentNode({{static_cast<int>(ConsentType::PrivacyPolicy), "Test.Dialog"}}, PrivacyTypes::kDataServiceConsentStatusData));
+        Start(ConsentNode({{static_cast<int>(ConsentType::PrivacyPolicy), "Test.Dialog"}},
+                          PrivacyTypes::kDataServiceConsentStatusData));
     world.ClearLog();
     auto asked = service.AskForConsentAsync(ConsentType::PrivacyPolicy);
     world.StepFrames(5);

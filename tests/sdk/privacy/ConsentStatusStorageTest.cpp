@@ -1,6 +1,7 @@
 #include <memory>
 
 #include "engine/Preferences.h"
+#include "engine/Time.h"
 #include "framework/data/DataService.h"
 #include "sdk/privacy/PlatformAdvertisingIdentifierStatusData.h"
 #include "sdk/privacy/data/ConsentStatusController.h"
@@ -80,6 +81,18 @@ TEST_F(ConsentStorageTest, OnlyThePlatformsFirstAnswerToARequestCounts) {
     EXPECT_TRUE(ready.IsCompleted());
     EXPECT_EQ(store.GetConsentStatus(), ConsentStatus::Granted);
     EXPECT_EQ(heard, std::vector<ConsentStatus>{ConsentStatus::Granted});
+}
+
+TEST_F(ConsentStorageTest, TheIdentifierIsAnsweredWhileGameTimeIsPaused) {
+    engine::Preferences::DeleteKey("consent_status_AdvertisingIdentifier");
+    engine::AdvertisingIdentifier::Configure(Device(false));  // tracking allowed
+    engine::Time::SetTimeScale(0);  // as while the privacy popup is shown
+    PlatformAdvertisingIdentifierStatusData store;
+    auto ready = store.WaitForInitialization();
+    world.StepFrames(5);
+    engine::Time::SetTimeScale(1);
+    EXPECT_TRUE(ready.IsCompleted());
+    EXPECT_EQ(store.GetConsentStatus(), ConsentStatus::Granted);
 }
 
 TEST_F(ConsentStorageTest, AnUnsupportedPlatformMakesTheIdentifierDeniedAtOnce) {

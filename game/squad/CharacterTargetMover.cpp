@@ -212,6 +212,8 @@ void CharacterTargetMover::FollowerAddedEventCallback(engine::Handle<engine::Gam
     auto* controller = follower ? follower->GetComponent<PlayerAIController>() : nullptr;
     if (!controller) return;
     AddFollowerToFormation(*controller);
+    // A troop the party refused must not come back at the next launch either.
+    if (controller->ShouldNotBeAddedToParty) return;
     if (auto* save = SaveSystem::Instance()) save->AddPlayerTroop(*controller);
 }
 

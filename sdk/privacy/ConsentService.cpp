@@ -25,6 +25,7 @@ struct ConsentService::State {
     std::optional<ViewInfo> consentConfigurationView;
     Event<ConsentType, ConsentStatus> consentStatusChanged;
     engine::Subscription controllerChanged;
+    bool deinitialized = false;  ///< a request still waiting for its store when the service stops asks nothing
 };
 
 namespace {
@@ -199,6 +200,7 @@ engine::Task<> AskForConsentAutomatically(std::shared_ptr<State> state) {
                 automatic |= configuration.consentType;
     }
     co_await WaitForStorage(*state);
+    if (state->deinitialized) co_return;
     ConsentType toAsk = ConsentType::None;
     for (ConsentType type : state->consentTypeValues)
         if (HasAny(automatic, type) && StatusOf(*state, type) == ConsentStatus::Unknown) toAsk |= type;
@@ -225,6 +227,7 @@ ConsentService::ConsentService() : state_(std::make_shared<State>()) {
 }
 
 bool ConsentService::Initialize() {
+    state_->deinitialized = false;
     PrivacyTypes::RegisterBuiltIns();
     state_->configNode = Core::Config().Get<Configuration::ConsentConfigNode>();
     if (!state_->configNode) {
@@ -244,6 +247,7 @@ bool ConsentService::Initialize() {
 }
 
 void ConsentService::Deinitialize() {
+    state_->deinitialized = true;
     state_->consentViewsInfo.clear();
     state_->supportedConsentTypes = ConsentType::None;
     state_->consentConfigurationView.reset();

@@ -202,6 +202,17 @@ TEST_F(Commander, ARefusedTroopIsDeactivatedInsteadOfJoining) {
     EXPECT_EQ(mover->followingPlayers.size(), 1u);
 }
 
+TEST_F(Commander, ARefusedTroopAnnouncedAsAFollowerIsNotSavedButAnAcceptedOneIs) {
+    world.StepFrame();
+    auto& refused = Troop();
+    refused.ShouldNotBeAddedToParty = true;
+    added.Raise(engine::Handle<engine::GameObject>(&refused.gameObject()));
+    EXPECT_EQ(SavedCount(PlayerAIType::Rifleman), 0);
+    EXPECT_EQ(mover->followingPlayers.size(), 1u);
+    Troop().JoinParty();
+    EXPECT_EQ(SavedCount(PlayerAIType::Rifleman), 1);
+}
+
 TEST_F(Commander, MovingTurnsTroopsToTheirSlotsAndTheHeroAlongTheStepButACentredStickTurnsNobody) {
     world.StepFrame();
     GrowTo(2);

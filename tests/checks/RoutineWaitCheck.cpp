@@ -12,7 +12,7 @@ bool IsScene(Kind k) { return k == Kind::SceneReference || k == Kind::ScenePoint
 }  // namespace
 
 RoutineWaitCheck::RoutineWaitCheck(const SceneVocabulary& vocabulary, const SourceTokens& tokens)
-    : v_(vocabulary), t_(tokens), reader_(vocabulary, tokens), awaitOwner_(tokens.size(), tokens.size()) {}
+    : t_(tokens), reader_(vocabulary, tokens), awaitOwner_(tokens.size(), tokens.size()) {}
 
 std::vector<RoutineWaitCheck::Offence> RoutineWaitCheck::Run() {
     FindBodies();

@@ -82,7 +82,6 @@ private:
     static State Merge(State a, const State& b);
     static void Truncate(State& s, std::size_t size);
 
-    const SceneVocabulary& v_;
     const SourceTokens& t_;
     DeclarationReader reader_;
     std::vector<std::size_t> awaitOwner_;  // for each co_await token, the body that waits

@@ -37,6 +37,7 @@ Declaration DeclarationReader::Read(std::size_t from, std::size_t to, const Loca
         std::size_t end = i;
         type = SceneVocabulary::TypeName(t_, i, to, end);
         if (type.empty()) return {};
+        if (HoldsSceneObjects(i, end)) type = "list";
         i = end;
     }
     bool pointer = false, reference = false;
@@ -57,20 +58,34 @@ Declaration DeclarationReader::Read(std::size_t from, std::size_t to, const Loca
     d.reference = reference;
     d.initFrom = ends ? to : name + 2;
     if (!ends && (t_[name + 1].is(",") || t_[name + 1].is(":") || t_[name + 1].is("["))) d.initFrom = to;
-    if (type == "Handle") {
-        d.kind = Kind::Handle;
-    } else if (type == "auto") {
-        const bool copiesHandle = d.initFrom + 1 == to && local(t_[d.initFrom].text) == Kind::Handle;
-        if (copiesHandle || t_.at(d.initFrom, "Handle") || (t_.at(d.initFrom + 2, "Handle") && t_.at(d.initFrom + 1, "::"))) {
-            d.kind = Kind::Handle;
-        } else if (RefersToSceneObject(d.initFrom, to, local)) {
-            // A plain `auto` cannot copy a scene object: what it holds is a pointer.
-            d.kind = reference ? Kind::SceneReference : Kind::ScenePointer;
-        }
-    } else if ((pointer || reference) && v_.IsSceneType(type) && !IsOwnObject(d.initFrom, to)) {
-        d.kind = pointer ? Kind::ScenePointer : Kind::SceneReference;
-    }
+    d.kind = Classify(type, pointer, reference, d.initFrom, to, local);
     return d;
+}
+
+Kind DeclarationReader::Classify(const std::string& type, bool pointer, bool reference, std::size_t initFrom,
+                                 std::size_t to, const LocalKind& local) const {
+    if (type == "Handle") return Kind::Handle;
+    if (type == "list") return Kind::SceneList;
+    if (type != "auto") {
+        const bool scene = (pointer || reference) && v_.IsSceneType(type) && !IsOwnObject(initFrom, to);
+        return !scene ? Kind::Other : pointer ? Kind::ScenePointer : Kind::SceneReference;
+    }
+    const bool copiesHandle = initFrom + 1 == to && local(t_[initFrom].text) == Kind::Handle;
+    if (copiesHandle || t_.at(initFrom, "Handle") || (t_.at(initFrom + 2, "Handle") && t_.at(initFrom + 1, "::")))
+        return Kind::Handle;
+    if (!pointer && !reference && RangeHoldsSceneObjects(initFrom, to, local)) return Kind::SceneList;
+    // A plain `auto` cannot copy a scene object: what it holds is a pointer.
+    if (RefersToSceneObject(initFrom, to, local)) return reference ? Kind::SceneReference : Kind::ScenePointer;
+    return Kind::Other;
+}
+
+// Template arguments naming `T*` or `T&` with T a scene type: `std::vector<engine::Transform*>`.
+bool DeclarationReader::HoldsSceneObjects(std::size_t from, std::size_t to) const {
+    for (std::size_t k = from; k + 2 < to; ++k)
+        if (t_[k].word() && v_.IsSceneType(t_[k].text) && (t_[k + 1].is("*") || t_[k + 1].is("&")) &&
+            (t_[k + 2].is(">") || t_[k + 2].is(",")))
+            return true;
+    return false;
 }
 
 // `this`, the component's own object or its transform: they live exactly as long as the routine.
@@ -126,6 +141,7 @@ bool DeclarationReader::BranchRefersToSceneObject(std::size_t from, std::size_t 
     if (!link.call) {
         const Kind kind = local(link.name);
         return link.separators == 0 && (kind == Kind::SceneReference || kind == Kind::ScenePointer ||
+                                        kind == Kind::SceneList ||
                                         (dereferenced && (kind == Kind::Handle || v_.IsHandleName(link.name))));
     }
     if (link.name == "get") {  // handle.get()
@@ -147,9 +163,9 @@ bool DeclarationReader::BranchRefersToSceneObject(std::size_t from, std::size_t 
     return false;
 }
 
-bool DeclarationReader::RangeHoldsSceneObjects(std::size_t from, std::size_t to) const {
+bool DeclarationReader::RangeHoldsSceneObjects(std::size_t from, std::size_t to, const LocalKind& local) const {
     const Link link = LastLink(from, to);
-    if (!link.call) return false;
+    if (!link.call) return link.separators == 0 && local(link.name) == Kind::SceneList;
     switch (v_.FunctionReturnsList(link.name)) {
         case SceneVocabulary::Returns::SceneObject:
             return true;

@@ -11,7 +11,7 @@ namespace outpost::checks {
 
 /// A local or parameter as the routine check sees it.
 struct Declaration {
-    enum class Kind { Other, SceneReference, ScenePointer, Handle };
+    enum class Kind { Other, SceneReference, ScenePointer, SceneList, Handle };
     Kind kind = Kind::Other;
     std::size_t name = 0;      // token of the declared name
     std::size_t initFrom = 0;  // first token of the initializer, or the end when there is none
@@ -30,8 +30,9 @@ public:
 
     /// The declaration the tokens [from, to) start with, if they start one (kind Other otherwise).
     Declaration Read(std::size_t from, std::size_t to, const LocalKind& local) const;
-    /// True when the range of a `for (x : range)` holds scene objects by reference or pointer.
-    bool RangeHoldsSceneObjects(std::size_t from, std::size_t to) const;
+    /// True when [from, to), a range or an initializer, is a list of scene objects by pointer or
+    /// reference, such as what `GetComponentsInChildren<T>()` returns.
+    bool RangeHoldsSceneObjects(std::size_t from, std::size_t to, const LocalKind& local) const;
     /// True when [from, to) starts `object->Member(` with `object` a scene reference, pointer or
     /// Handle, as in `co_await other->Walk()`.
     bool CallsMemberOfSceneObject(std::size_t from, std::size_t to, const LocalKind& local) const;
@@ -48,6 +49,9 @@ private:
         bool call = false;
     };
     Link LastLink(std::size_t from, std::size_t to) const;
+    Declaration::Kind Classify(const std::string& type, bool pointer, bool reference, std::size_t initFrom,
+                               std::size_t to, const LocalKind& local) const;
+    bool HoldsSceneObjects(std::size_t from, std::size_t to) const;
     bool RefersToSceneObject(std::size_t from, std::size_t to, const LocalKind& local) const;
     bool BranchRefersToSceneObject(std::size_t from, std::size_t to, const LocalKind& local) const;
     bool IsOwnObject(std::size_t from, std::size_t to) const;

@@ -7,7 +7,7 @@ namespace {
 
 using Kind = Declaration::Kind;
 
-bool IsScene(Kind k) { return k == Kind::SceneReference || k == Kind::ScenePointer; }
+bool IsScene(Kind k) { return k == Kind::SceneReference || k == Kind::ScenePointer || k == Kind::SceneList; }
 
 }  // namespace
 
@@ -157,7 +157,7 @@ std::size_t RoutineWaitCheck::RangeFor(std::size_t open, std::size_t close, Stat
     const std::size_t colon = Find(open + 1, close, ":");
     Scan(std::min(colon + 1, close), close, s);
     Declaration each = reader_.Read(open + 1, colon, LocalKinds(s));
-    if (each.kind == Kind::Other && each.deduced && reader_.RangeHoldsSceneObjects(colon + 1, close))
+    if (each.kind == Kind::Other && each.deduced && reader_.RangeHoldsSceneObjects(colon + 1, close, LocalKinds(s)))
         each.kind = each.reference ? Kind::SceneReference : Kind::ScenePointer;
     const std::uint64_t before = s.waits;
     std::size_t next = close + 1;
@@ -320,7 +320,7 @@ void RoutineWaitCheck::Scan(std::size_t from, std::size_t to, State& s) {
                    !t_.at(k + 1, "::")) {
             auto var = std::find_if(s.vars.rbegin(), s.vars.rend(), [&](const Var& v) { return v.name == t.text; });
             if (var == s.vars.rend() || !IsScene(var->kind)) continue;
-            if (var->kind == Kind::ScenePointer && t_.at(k + 1, "=")) {
+            if ((var->kind == Kind::ScenePointer || var->kind == Kind::SceneList) && t_.at(k + 1, "=")) {
                 assigned.emplace_back(static_cast<std::size_t>(s.vars.rend() - var - 1), depth);
                 continue;
             }
@@ -332,8 +332,10 @@ void RoutineWaitCheck::Scan(std::size_t from, std::size_t to, State& s) {
 
 void RoutineWaitCheck::Report(const Var& var, int useLine) {
     if (!reported_.insert({var.line, var.name}).second) return;
-    const char* what = var.kind == Kind::ScenePointer ? "a pointer" : "a reference";
-    offences_.push_back({useLine, "'" + var.name + "' (" + what + " to a scene object, line " + std::to_string(var.line) +
+    const char* what = var.kind == Kind::ScenePointer ? "a pointer to a scene object"
+                       : var.kind == Kind::SceneList  ? "a list of scene objects"
+                                                      : "a reference to a scene object";
+    offences_.push_back({useLine, "'" + var.name + "' (" + what + ", line " + std::to_string(var.line) +
                                       ") is used after the co_await on line " + std::to_string(var.waitLine) +
                                       ": keep its Handle and resolve it after the wait"});
 }

@@ -24,9 +24,11 @@ std::vector<RoutineWaitCheck::Offence> RoutineWaitCheck::Run() {
 // A wait belongs to the innermost function or lambda around it.
 void RoutineWaitCheck::FindBodies() {
     std::vector<std::pair<std::size_t, bool>> open;
+    functionBody_.assign(t_.size(), false);
     for (std::size_t i = 0; i < t_.size(); ++i) {
         if (t_[i].is("{")) {
-            open.emplace_back(i, reader_.OpensFunctionBody(i));
+            functionBody_[i] = reader_.OpensFunctionBody(i);
+            open.emplace_back(i, functionBody_[i]);
         } else if (t_[i].is("}") && !open.empty()) {
             open.pop_back();
         } else if (t_[i].is("co_await")) {
@@ -42,21 +44,50 @@ void RoutineWaitCheck::CheckBody(std::size_t open) {
     body_ = open;
     jumps_.clear();
     State s;
-    const std::size_t params = reader_.ParametersOf(open);
-    if (params < t_.size()) {
-        const std::size_t close = t_.partner(params);
-        for (std::size_t from = params + 1; from < close;) {
-            std::size_t to = from;
-            while (to < close && !t_[to].is(",")) {
-                if (t_[to].is("(") || t_[to].is("[") || t_[to].is("{")) to = t_.partner(to);
-                else if (t_[to].is("<")) to = SceneVocabulary::SkipAngles(t_, to, close) - 1;
-                ++to;
-            }
-            Declare(reader_.Read(from, to, [](const std::string&) { return Kind::Other; }), s);
-            from = to + 1;
-        }
-    }
+    for (const Declaration& d : Parameters(open)) Declare(d, s);
     Compound(open, s);
+}
+
+std::vector<Declaration> RoutineWaitCheck::Parameters(std::size_t open) const {
+    std::vector<Declaration> found;
+    const std::size_t params = reader_.ParametersOf(open);
+    if (params >= t_.size()) return found;
+    const std::size_t close = t_.partner(params);
+    for (std::size_t from = params + 1; from < close;) {
+        std::size_t to = from;
+        while (to < close && !t_[to].is(",")) {
+            if (t_[to].is("(") || t_[to].is("[") || t_[to].is("{")) to = t_.partner(to);
+            else if (t_[to].is("<")) to = SceneVocabulary::SkipAngles(t_, to, close) - 1;
+            ++to;
+        }
+        found.push_back(reader_.Read(from, to, [](const std::string&) { return Kind::Other; }));
+        from = to + 1;
+    }
+    return found;
+}
+
+std::size_t RoutineWaitCheck::LambdaBody(std::size_t captures) const {
+    std::size_t j = t_.partner(captures);
+    if (j >= t_.size()) return t_.size();
+    if (t_.at(++j, "(")) j = t_.partner(j) + 1;
+    for (int guard = 0; j < t_.size() && !t_[j].is("{") && guard < 32; ++j, ++guard)
+        if (t_[j].is(";") || t_[j].is(")") || t_[j].is("]") || t_[j].is("}")) return t_.size();
+    return j < t_.size() && functionBody_[j] ? j : t_.size();
+}
+
+// What a lambda inside a routine declares hides the routine's names of the same spelling.
+std::set<std::string> RoutineWaitCheck::NamesDeclaredIn(std::size_t open) const {
+    std::set<std::string> names;
+    for (const Declaration& d : Parameters(open))
+        if (d.name) names.insert(t_[d.name].text);
+    const std::size_t close = t_.partner(open);
+    for (std::size_t j = open + 1; j < close; ++j) {
+        const Token& before = t_[j - 1];
+        if (!(before.is("{") || before.is(";") || before.is("}") || before.is("("))) continue;
+        const Declaration d = reader_.Read(j, SegmentEnd(j, close), [](const std::string&) { return Kind::Other; });
+        if (d.name) names.insert(t_[d.name].text);
+    }
+    return names;
 }
 
 std::size_t RoutineWaitCheck::Statement(std::size_t i, State& s) {
@@ -289,6 +320,11 @@ void RoutineWaitCheck::Declare(const Declaration& d, State& s) const {
 // Uses, assignments and waits, in the order they run.
 void RoutineWaitCheck::Scan(std::size_t from, std::size_t to, State& s) {
     std::vector<std::pair<std::size_t, int>> assigned;  // pointers made fresh once their assignment ends
+    struct Lambda {
+        std::size_t from, to;  // past its captures to the end of its body
+        std::set<std::string> names;
+    };
+    std::vector<Lambda> lambdas;
     int depth = 0;
     auto settle = [&](int atLeast) {
         std::erase_if(assigned, [&](const auto& a) {
@@ -299,25 +335,21 @@ void RoutineWaitCheck::Scan(std::size_t from, std::size_t to, State& s) {
     };
     for (std::size_t k = from; k < to; ++k) {
         const Token& t = t_[k];
+        while (!lambdas.empty() && k > lambdas.back().to) lambdas.pop_back();
         if (t.is("co_await") && awaitOwner_[k] == body_) {
-            if (s.reachable && reader_.CallsMemberOfSceneObject(k + 1, to, LocalKinds(s)) &&
-                reported_.insert({t.line, "co_await"}).second)
-                offences_.push_back({t.line, "co_await " + t_[k + 1].text + t_[k + 2].text + t_[k + 3].text +
-                                                 "(...): another object's routine runs inside this one, and that "
-                                                 "object's end does not stop it"});
-            for (Var& var : s.vars)
-                if (IsScene(var.kind)) var.stale = true, var.waitLine = t.line;
-            s.waits = ++waitSerial_;
-            s.waitLine = t.line;
+            Wait(k, to, s);
         } else if (t.is("(") || t.is("[") || t.is("{")) {
             depth += 1;
+            if (const std::size_t body = t.is("[") ? LambdaBody(k) : t_.size(); body < t_.size())
+                lambdas.push_back({t_.partner(k), t_.partner(body), NamesDeclaredIn(body)});
         } else if (t.is(")") || t.is("]") || t.is("}")) {
             settle(depth);
             depth -= 1;
         } else if (t.is("&&") || t.is("||") || t.is(",") || t.is("?")) {
             settle(depth);
         } else if (t.word() && !(k > 0 && (t_[k - 1].is(".") || t_[k - 1].is("->") || t_[k - 1].is("::"))) &&
-                   !t_.at(k + 1, "::")) {
+                   !t_.at(k + 1, "::") &&
+                   std::ranges::none_of(lambdas, [&](const Lambda& l) { return k > l.from && l.names.contains(t.text); })) {
             auto var = std::find_if(s.vars.rbegin(), s.vars.rend(), [&](const Var& v) { return v.name == t.text; });
             if (var == s.vars.rend() || !IsScene(var->kind)) continue;
             if ((var->kind == Kind::ScenePointer || var->kind == Kind::SceneList) && t_.at(k + 1, "=")) {
@@ -328,6 +360,19 @@ void RoutineWaitCheck::Scan(std::size_t from, std::size_t to, State& s) {
         }
     }
     settle(-1);
+}
+
+void RoutineWaitCheck::Wait(std::size_t k, std::size_t to, State& s) {
+    const Token& t = t_[k];
+    if (s.reachable && reader_.CallsMemberOfSceneObject(k + 1, to, LocalKinds(s)) &&
+        reported_.insert({t.line, "co_await"}).second)
+        offences_.push_back({t.line, "co_await " + t_[k + 1].text + t_[k + 2].text + t_[k + 3].text +
+                                         "(...): another object's routine runs inside this one, and that "
+                                         "object's end does not stop it"});
+    for (Var& var : s.vars)
+        if (IsScene(var.kind)) var.stale = true, var.waitLine = t.line;
+    s.waits = ++waitSerial_;
+    s.waitLine = t.line;
 }
 
 void RoutineWaitCheck::Report(const Var& var, int useLine) {

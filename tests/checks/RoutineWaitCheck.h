@@ -54,6 +54,10 @@ private:
 
     void FindBodies();
     void CheckBody(std::size_t open);
+    std::vector<Declaration> Parameters(std::size_t open) const;
+    std::set<std::string> NamesDeclaredIn(std::size_t open) const;
+    /// The `{` of the lambda whose captures open at `captures`, or tokens.size() if it is none.
+    std::size_t LambdaBody(std::size_t captures) const;
     std::size_t Statement(std::size_t i, State& s);
     std::size_t SubStatement(std::size_t i, State& s);
     std::size_t Compound(std::size_t i, State& s);
@@ -75,6 +79,8 @@ private:
     void Segment(std::size_t from, std::size_t to, State& s);
     void Conditions(std::size_t from, std::size_t to, State& s);
     void Scan(std::size_t from, std::size_t to, State& s);
+    /// The `co_await` at `k`: every scene reference held so far is stale from here.
+    void Wait(std::size_t k, std::size_t to, State& s);
     void Declare(const Declaration& d, State& s) const;
     void Report(const Var& var, int useLine);
     DeclarationReader::LocalKind LocalKinds(const State& s) const;
@@ -85,6 +91,7 @@ private:
     const SourceTokens& t_;
     DeclarationReader reader_;
     std::vector<std::size_t> awaitOwner_;  // for each co_await token, the body that waits
+    std::vector<bool> functionBody_;       // for each `{`, whether it opens a function or lambda
     std::set<std::size_t> bodies_;
     std::size_t body_ = 0;
     std::uint64_t waitSerial_ = 0;

@@ -171,6 +171,7 @@ DocumentLibrary::Template_& DocumentLibrary::Load(std::string_view name, ReadCon
         GameObject& probe = GameObject::Create(ref.prefab.name, scratch);
         probe.SetActive(false);
         ref.prefab.build(probe);
+        ref.prefab.position = probe.transform().localPosition();
     } catch (...) {
         templates_.erase(templates_.find(name));
         throw;

@@ -109,6 +109,16 @@ TEST_F(SceneDocuments, ASceneIsBuiltWholeBeforeAnythingWakesThenWakesInDocumentA
     EXPECT_EQ(Find("Off"), nullptr);  // inactive as its document says: built, not woken
 }
 
+TEST_F(SceneDocuments, ATemplateKeepsItsRootsStoredPositionForCodeThatPlacesCopies) {
+    documents.AddTemplate("Raised", R"({"object": {"name": "Raised", "position": [1, 1.5, -2]}})");
+    Load("Yard", R"({"objects": [
+        {"name": "Spawner", "components": [{"component": "test::Probe", "spawn": "Raised"}]},
+        {"name": "Plain", "components": [{"component": "test::Probe", "spawn": "Crate"}]}]})");
+    ASSERT_NE(ProbeOn("Spawner").spawn, nullptr);
+    EXPECT_EQ(ProbeOn("Spawner").spawn->position, (engine::Vector3{1, 1.5f, -2}));
+    EXPECT_EQ(ProbeOn("Plain").spawn->position, (engine::Vector3{}));
+}
+
 TEST_F(SceneDocuments, TemplatesNestAndTakeOverridesAtAnyDepthAndStayOneCachedPrefab) {
     Load("Store", R"({"objects": [
         {"template": "Stack", "id": "stack", "position": [5, 0, 0],

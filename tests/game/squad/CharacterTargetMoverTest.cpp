@@ -173,6 +173,18 @@ TEST_F(Commander, SavedTroopsComeBackAtStartWithoutBeingCountedAgainAndSavedHero
     EXPECT_EQ(Member(2).Target.get(), mover->formations[2].positions[2].get());
 }
 
+TEST_F(Commander, SavedTroopsComeBackAtTheHeroTemplatesHeightNotTheirOwn) {
+    hero.position = {0, 0.25f, 0};
+    rifleman.build = [dress = rifleman.build](engine::GameObject& root) {
+        dress(root);
+        root.transform().SetLocalPosition({0, 3, 0});
+    };
+    game.data->playerSavedTroops.troopData = {{PlayerAIType::Rifleman, 1}};
+    world.StepFrame();
+    ASSERT_EQ(mover->followingPlayers.size(), 2u);
+    EXPECT_NEAR(Member(1).transform().position().y, 0.25f, 1e-4f);
+}
+
 TEST_F(Commander, ADamagedSavedCountBringsBackNoMoreThanTheLimitOfItsType) {
     game.data->playerSavedTroops.troopData = {{PlayerAIType::Rifleman, 2000000000}};
     world.StepFrame();

@@ -100,15 +100,23 @@ GameObject& DocumentBuilder::Build(const DocumentJson& json, Make&& make, bool* 
     }
     CheckMembers(json, true);
     const std::string templateName = ReadValue<std::string>(json, "template", *this);
-    const Prefab* prefab = nullptr;
-    {
-        Step step(*this, "template");
-        prefab = &library_.TemplateForInstance(templateName, *this);
-    }
-    GameObject& object = make(prefab->name);
-    prefab->build(object);
-    if (active) *active = library_.TemplateRootActive(*prefab);
-    ApplyProperties(object, json, object.parent() != nullptr);
+    const Prefab& prefab = InstanceTemplate(templateName);
+    GameObject& object = make(prefab.name);
+    if (active) *active = library_.TemplateRootActive(prefab);
+    FillInstance(object, prefab, templateName, json, object.parent() != nullptr);
+    if (active && json.contains("active")) *active = json.at("active").get<bool>();
+    return object;
+}
+
+const Prefab& DocumentBuilder::InstanceTemplate(const std::string& name) {
+    Step step(*this, "template");
+    return library_.TemplateForInstance(name, *this);
+}
+
+void DocumentBuilder::FillInstance(GameObject& object, const Prefab& prefab, const std::string& templateName,
+                                   const DocumentJson& json, bool setActive) {
+    prefab.build(object);
+    ApplyProperties(object, json, setActive);
     NoteId(object, json);
     if (json.contains("overrides")) {
         Step step(*this, "overrides");
@@ -116,8 +124,6 @@ GameObject& DocumentBuilder::Build(const DocumentJson& json, Make&& make, bool* 
     }
     AddComponents(object, json);
     AddChildren(object, json);
-    if (active && json.contains("active")) *active = json.at("active").get<bool>();
-    return object;
 }
 
 void DocumentBuilder::CheckMembers(const DocumentJson& json, bool isInstance) {
@@ -137,8 +143,16 @@ void DocumentBuilder::CheckMembers(const DocumentJson& json, bool isInstance) {
 
 void DocumentBuilder::Fill(GameObject& object, const DocumentJson& json) {
     if (!json.is_object()) Fail("an object {\"name\", \"components\", \"children\", ...}", json);
+    const bool setActive = object.parent() != nullptr || object.activeSelf();
+    if (json.contains("template")) {
+        // A template based on another is that one's instance, with its changes.
+        CheckMembers(json, true);
+        const std::string templateName = ReadValue<std::string>(json, "template", *this);
+        FillInstance(object, InstanceTemplate(templateName), templateName, json, setActive);
+        return;
+    }
     CheckMembers(json, false);
-    ApplyProperties(object, json, object.parent() != nullptr || object.activeSelf());
+    ApplyProperties(object, json, setActive);
     NoteId(object, json);
     AddComponents(object, json);
     AddChildren(object, json);

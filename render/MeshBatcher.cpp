@@ -4,6 +4,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/animation/ParticleSystem.h"
+#include "engine/physics/Physics.h"
 #include "engine/rendering/Camera.h"
 #include "engine/rendering/MeshRenderer.h"
 
@@ -26,8 +27,9 @@ const MeshDrawList& MeshBatcher::Prepare(const std::vector<engine::MeshRenderer*
         const engine::Transform& t = r.transform();
         const engine::Vector3 position = t.position();
         // The transform's own map: a stretched parent above a turned child shears the mesh, as it
-        // does the points physics and game code place.
-        models_[i] = t.localToWorldMatrix();
+        // does the points physics and game code place. A moving body is drawn between its last
+        // two physics poses, so physics at its own rate does not judder at the frame rate.
+        models_[i] = engine::Physics::DrawnLocalToWorld(t);
         const engine::Material* material = r.drawnMaterial();
         const float depth = engine::Vector3::Dot(position - eye, forward);
         (material && material->transparent ? transparent_ : opaque_).push_back({&mesh, material, depth, i});

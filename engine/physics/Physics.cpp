@@ -28,8 +28,4 @@ void Physics::SetGravity(Vector3 gravity) { PhysicsWorld::Current().SetGravity(g
 
 void Physics::SyncTransforms() { PhysicsWorld::Current().SyncTransforms(); }
 
-Matrix4x4 Physics::DrawnLocalToWorld(const Transform& transform) {
-    return PhysicsWorld::Current().DrawnLocalToWorld(transform);
-}
-
 }  // namespace engine

@@ -3,14 +3,12 @@
 #include <optional>
 #include <vector>
 
-#include "engine/Matrix4x4.h"
 #include "engine/Vector3.h"
 #include "engine/physics/RaycastHit.h"
 
 namespace engine {
 
 class Collider;
-class Transform;
 
 /// Whether a query meets trigger colliders.
 enum class TriggerQuery { Ignore, Include };
@@ -45,14 +43,6 @@ public:
     /// Brings every collider moved by game code since the last step to its object now, for
     /// queries that must see such moves before the next step.
     static void SyncTransforms();
-
-    /// Where the renderer draws `transform` this frame. Physics steps at its own rate, so a moving
-    /// rigidbody, and everything under it, is drawn between its poses after the last two steps, as
-    /// far as the frame time has run past the last one (one step behind the simulation, never
-    /// ahead of it). Game code keeps reading the simulated pose from the Transform; anything not
-    /// carried by a moving body, or moved by game code since the last step, is drawn where its
-    /// Transform puts it.
-    static Matrix4x4 DrawnLocalToWorld(const Transform& transform);
 };
 
 }  // namespace engine

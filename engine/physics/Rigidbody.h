@@ -20,7 +20,7 @@ struct BodyState;
 /// it; they ride along. Without a part the body waits for one and ignores forces, keeping
 /// impulses and velocity changes as its velocity. After each physics step a moving body sets its
 /// object's world pose: game code always reads and writes the simulated pose, and only drawing
-/// sees the pose between the last two steps (`Physics::DrawnLocalToWorld`). An object moved by
+/// sees the pose between the last two steps (`DrawnPoses`). An object moved by
 /// game code (teleport, re-parenting) moves its body before the next step, keeping the body's
 /// velocity.
 class Rigidbody : public Component {

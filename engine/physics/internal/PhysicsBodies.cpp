@@ -175,20 +175,21 @@ void PhysicsWorld::WriteBackBody(Rigidbody& rb) {
 
 // ---- drawing ----
 
-void PhysicsWorld::IndexDrawnBodies() {
-    if (drawnIndexed_ == steps_) return;
-    drawnIndexed_ = steps_;
-    drawn_.clear();
-    for (const Rigidbody* rb : bodies_) {
-        const BodyState& b = *rb->body_;
-        if (!(b.previous == b.current)) drawn_.emplace(&rb->transform(), rb);
+bool PhysicsWorld::PrepareDrawing() {
+    if (drawnIndexed_ != steps_) {
+        drawnIndexed_ = steps_;
+        drawn_.clear();
+        for (const Rigidbody* rb : bodies_) {
+            const BodyState& b = *rb->body_;
+            if (!(b.previous == b.current)) drawn_.emplace(&rb->transform(), rb);
+        }
     }
+    return !drawn_.empty();
 }
 
-Matrix4x4 PhysicsWorld::DrawnLocalToWorld(const Transform& t) {
+Matrix4x4 PhysicsWorld::DrawnLocalToWorld(const Transform& t) const {
     const Matrix4x4 own = t.localToWorldMatrix();
-    IndexDrawnBodies();
-    if (drawn_.empty()) return own;
+    if (drawnIndexed_ != steps_) return own;  // a body came or went since drawing was prepared
     for (const Transform* at = &t; at; at = at->parent()) {
         auto found = drawn_.find(at);
         if (found == drawn_.end()) continue;

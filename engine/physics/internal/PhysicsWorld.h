@@ -54,10 +54,12 @@ public:
     /// The same for one collider.
     void Sync(Collider& collider);
 
-    /// Where to draw `transform`: its own map, moved with the nearest body at or above it from the
-    /// body's simulated pose to the pose between the last two steps that the frame time has
-    /// reached. A body moved by game code since the last step is drawn where it is.
-    Matrix4x4 DrawnLocalToWorld(const Transform& transform);
+    /// Readies drawing for the frame; false when no body is between two poses.
+    bool PrepareDrawing();
+    /// Where to draw `transform`, once prepared: its own map, moved with the nearest body at or
+    /// above it from the body's simulated pose to the pose between the last two steps that the
+    /// frame time has reached. A body moved by game code since the last step is drawn where it is.
+    Matrix4x4 DrawnLocalToWorld(const Transform& transform) const;
 
     /// Moves a character controller's object by `motion`; returns whether it ended standing.
     bool MoveCharacter(CharacterController& mover, Vector3 motion);
@@ -137,7 +139,6 @@ private:
     void DropBody(Rigidbody& body);
     void PlaceBody(Rigidbody& body, std::uint64_t stamp);
     void WriteBackBody(Rigidbody& body);
-    void IndexDrawnBodies();
     void MakeObject(Collider& collider, ColliderState& state);
     void Insert(Collider& collider, ColliderState& state);
     void Unbuild(Collider& collider);

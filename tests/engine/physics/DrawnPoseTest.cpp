@@ -6,13 +6,12 @@
 #include "engine/GameObject.h"
 #include "engine/Matrix4x4.h"
 #include "engine/Quaternion.h"
-#include "engine/physics/Physics.h"
+#include "engine/physics/DrawnPoses.h"
 #include "engine/physics/Rigidbody.h"
 #include "tests/engine/physics/PhysicsScene.h"
 
 namespace {
 
-using engine::Physics;
 using engine::Quaternion;
 using engine::Vector3;
 using outpost::testing::PhysicsScene;
@@ -21,7 +20,7 @@ constexpr float kPi = 3.14159265f;
 constexpr double kFrame = 1.0 / 60;
 
 Vector3 Drawn(const engine::Transform& t, Vector3 local = {}) {
-    return Physics::DrawnLocalToWorld(t).MultiplyPoint3x4(local);
+    return engine::DrawnPoses::Current().LocalToWorld(t).MultiplyPoint3x4(local);
 }
 
 /// A weightless ball gliding along +x at 1 m/s and turning about y at a quarter turn per second,
@@ -54,7 +53,7 @@ TEST_F(DrawnPoses, HalfAStepPastTheLastStepTheBodyIsDrawnHalfwayBetweenItsLastTw
     EXPECT_NEAR(drawn.y, 10, 1e-5);
     // Turned halfway too, and what it carries goes with it.
     const Quaternion between = Quaternion::AngleAxis(0.03f * 90, Vector3::up());
-    const Vector3 ahead = Physics::DrawnLocalToWorld(ball.transform()).MultiplyVector(Vector3::forward());
+    const Vector3 ahead = engine::DrawnPoses::Current().LocalToWorld(ball.transform()).MultiplyVector(Vector3::forward());
     const Vector3 expected = between * Vector3::forward();
     EXPECT_NEAR(ahead.x, expected.x, 1e-5);
     EXPECT_NEAR(ahead.z, expected.z, 1e-5);

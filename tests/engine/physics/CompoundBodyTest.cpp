@@ -127,6 +127,7 @@ TEST_F(CompoundBodies, ContactsOfTheSecondPartReachTheHooksAsThatPart) {
         ASSERT_TRUE(hit.has_value());
         EXPECT_EQ(hit->collider.get(), &Part(body, across ? 1 : 0));
         if (across) {
+            EXPECT_EQ(GameObject::Find("Zone")->GetComponent<ContactLog>()->enters, Strings{"Body"});
             // The pair is the second part's: switching the first off ends nothing, the second does.
             Part(body, 0).SetEnabled(false);
             EXPECT_TRUE(log.exits.empty());

@@ -32,7 +32,7 @@ using Rgba = std::array<std::uint8_t, 4>;
 constexpr int kSize = 32;
 constexpr Rgba kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kYellow{255, 255, 0, 255};
 
-// A one-pixel PNG of `colour` under `folder`.
+// Writes a one-pixel PNG of `colour`.
 void WritePng(const std::filesystem::path& file, Rgba colour) {
     std::filesystem::create_directories(file.parent_path());
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(colour.data(), 1, 1, 32, 4, SDL_PIXELFORMAT_ABGR8888);
@@ -41,7 +41,7 @@ void WritePng(const std::filesystem::path& file, Rgba colour) {
     SDL_FreeSurface(surface);
 }
 
-// A texture made in place, either from pixels or as a file texture to be decoded.
+// A texture made in place, from pixels or as a file texture to decode, and the colour it shows.
 struct Made {
     const char* what;
     std::function<Texture*(void* storage)> make;

@@ -5,11 +5,17 @@
 
 #include "framework/core/Core.h"
 #include "framework/core/NamedFactories.h"
+#include "framework/core/ServiceRegistration.h"
 #include "framework/logging/Log.h"
+#include "sdk/privacy/AdvertisingIdentifierConsentView.h"
 #include "sdk/privacy/IConsentView.h"
+#include "sdk/privacy/PlatformAdvertisingIdentifierStatusData.h"
+#include "sdk/privacy/PrivacyPolicyView.h"
 #include "sdk/privacy/PrivacyTypes.h"
 #include "sdk/privacy/configuration/ConsentConfigNode.h"
 #include "sdk/privacy/data/ConsentStatusController.h"
+#include "sdk/privacy/data/DataServiceConsentStatusData.h"
+#include "sdk/privacy/data/PreferenceStoreConsentStatusData.h"
 
 namespace Talvik::Privacy {
 
@@ -29,6 +35,19 @@ struct ConsentService::State {
 };
 
 namespace {
+
+// The views and status stores the "consent" node may name, the platform's identifier store among them.
+const auto registration =
+    RegisterService<ConsentService>()
+        .ConfigNode<Configuration::ConsentConfigNode>()
+        .Factory<IConsentView, PrivacyPolicyView>(PrivacyTypes::kPrivacyPolicyView)
+        .Factory<IConsentView, AdvertisingIdentifierConsentView>(PrivacyTypes::kAdvertisingIdentifierConsentView)
+        .Factory<Data::IConsentStatusData, Data::PreferenceStoreConsentStatusData>(
+            PrivacyTypes::kPreferenceStoreConsentStatusData)
+        .Factory<Data::IConsentStatusData, Data::DataServiceConsentStatusData>(
+            PrivacyTypes::kDataServiceConsentStatusData)
+        .Factory<Data::IAdvertisingIdentifierStatusData, PlatformAdvertisingIdentifierStatusData>(
+            PrivacyTypes::kPlatformAdvertisingIdentifierStatusData);
 
 using State = ConsentService::State;
 using ViewInfo = ConsentService::ViewInfo;
@@ -228,13 +247,8 @@ ConsentService::ConsentService() : state_(std::make_shared<State>()) {
 
 bool ConsentService::Initialize() {
     state_->deinitialized = false;
-    PrivacyTypes::RegisterBuiltIns();
     state_->configNode = Core::Config().Get<Configuration::ConsentConfigNode>();
-    if (!state_->configNode) {
-        Log::ErrorFormat("'{0}' is not set up. This is required for {1} to work.", "ConsentConfigNode",
-                         "ConsentService");
-        return true;
-    }
+    if (!state_->configNode) return true;  // the core has logged that the node is missing
     state_->consentStatusController =
         std::make_shared<Data::ConsentStatusController>(state_->configNode->consentStatusDataTypeName);
     state_->controllerChanged = state_->consentStatusController->ConsentStatusChanged().Subscribe(

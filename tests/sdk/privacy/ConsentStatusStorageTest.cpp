@@ -139,6 +139,9 @@ TEST_F(ConsentStorageTest, WithoutAnIdentifierImplementationTheIdentifierStaysUn
     EXPECT_TRUE(
         world.Logged("ConsentStatusController could not find implementation of 'IAdvertisingIdentifierStatusData' "
                      "for current platform. Status of AdvertisingIdentifier consent will stay Unknown."));
+    // The program registered it once, at start; later tests in this process need it back.
+    Talvik::NamedFactories<Talvik::Privacy::Data::IAdvertisingIdentifierStatusData>::Register<
+        PlatformAdvertisingIdentifierStatusData>(PrivacyTypes::kPlatformAdvertisingIdentifierStatusData);
 }
 
 class DataServiceStorageTest : public ConsentTest {

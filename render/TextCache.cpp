@@ -24,8 +24,9 @@ std::string FontPath(const std::string& font) {
 
 }  // namespace
 
+// The library counts initialisations: every cache takes one of its own and gives back only that.
 TextCache::TextCache() {
-    ready_ = TTF_WasInit() > 0 || TTF_Init() == 0;
+    ready_ = TTF_Init() == 0;
     if (!ready_) engine::Debug::LogError(std::string("Text cannot be drawn: ") + TTF_GetError());
 }
 
@@ -98,7 +99,6 @@ void TextCache::EndFrame() {
             (it++)->second.used = false;
             continue;
         }
-        if (onForget && it->second.texture) onForget(it->second.texture.get());
         it = entries_.erase(it);
     }
 }

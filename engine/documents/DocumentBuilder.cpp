@@ -107,22 +107,28 @@ GameObject& DocumentBuilder::Build(const DocumentJson& json, Make&& make, bool* 
     }
     CheckMembers(json, true);
     const std::string templateName = ReadValue<std::string>(json, "template", *this);
-    const Prefab* prefab = nullptr;
-    {
-        Step step(*this, "template");
-        prefab = &library_.TemplateForInstance(templateName, *this);
-    }
+    const Prefab& prefab = InstanceTemplate(templateName);
+    GameObject& object = make(prefab.name);
+    if (active) *active = library_.TemplateRootActive(prefab);
+    FillInstance(object, prefab, templateName, json, object.parent() != nullptr);
+    if (active && json.contains("active")) *active = json.at("active").get<bool>();
+    return object;
+}
+
+const Prefab& DocumentBuilder::InstanceTemplate(const std::string& name) {
+    Step step(*this, "template");
+    const Prefab& prefab = library_.TemplateForInstance(name, *this);
     // The instance's tree hangs from this level: its root takes this one.
-    const std::size_t reach = depth_ - 1 + library_.TemplateHeight(*prefab);
-    if (reach > DocumentLimits::kMaxObjectDepth) {
-        Step step(*this, "template");
-        Fail(TooDeep());
-    }
+    const std::size_t reach = depth_ - 1 + library_.TemplateHeight(prefab);
+    if (reach > DocumentLimits::kMaxObjectDepth) Fail(TooDeep());
     height_ = std::max(height_, reach);
-    GameObject& object = make(prefab->name);
-    prefab->build(object);
-    if (active) *active = library_.TemplateRootActive(*prefab);
-    ApplyProperties(object, json, object.parent() != nullptr);
+    return prefab;
+}
+
+void DocumentBuilder::FillInstance(GameObject& object, const Prefab& prefab, const std::string& templateName,
+                                   const DocumentJson& json, bool setActive) {
+    prefab.build(object);
+    ApplyProperties(object, json, setActive);
     NoteId(object, json);
     if (json.contains("overrides")) {
         Step step(*this, "overrides");
@@ -130,8 +136,6 @@ GameObject& DocumentBuilder::Build(const DocumentJson& json, Make&& make, bool* 
     }
     AddComponents(object, json);
     AddChildren(object, json);
-    if (active && json.contains("active")) *active = json.at("active").get<bool>();
-    return object;
 }
 
 void DocumentBuilder::CheckMembers(const DocumentJson& json, bool isInstance) {
@@ -151,9 +155,17 @@ void DocumentBuilder::CheckMembers(const DocumentJson& json, bool isInstance) {
 
 void DocumentBuilder::Fill(GameObject& object, const DocumentJson& json) {
     if (!json.is_object()) Fail("an object {\"name\", \"components\", \"children\", ...}", json);
+    const bool setActive = object.parent() != nullptr || object.activeSelf();
+    if (json.contains("template")) {
+        // A template based on another is that one's instance, with its changes.
+        CheckMembers(json, true);
+        const std::string templateName = ReadValue<std::string>(json, "template", *this);
+        FillInstance(object, InstanceTemplate(templateName), templateName, json, setActive);
+        return;
+    }
     CheckMembers(json, false);
     height_ = std::max(height_, depth_);
-    ApplyProperties(object, json, object.parent() != nullptr || object.activeSelf());
+    ApplyProperties(object, json, setActive);
     NoteId(object, json);
     AddComponents(object, json);
     AddChildren(object, json);

@@ -185,6 +185,10 @@ DocumentLibrary::Template_& DocumentLibrary::Load(std::string_view name, ReadCon
         GameObject& probe = GameObject::Create(ref.prefab.name, scratch);
         probe.SetActive(false);
         ref.prefab.build(probe);
+        ref.prefab.position = probe.transform().localPosition();
+        // Copies are named as the build leaves them: one based on another without a name of its
+        // own takes the other's.
+        ref.prefab.name = probe.name();
     } catch (...) {
         chain_.pop_back();
         templates_.erase(templates_.find(name));
@@ -205,7 +209,12 @@ const Prefab& DocumentLibrary::TemplateForInstance(std::string_view name, ReadCo
 
 bool DocumentLibrary::TemplateRootActive(const Prefab& prefab) const {
     for (const auto& [name, entry] : templates_) {
-        if (&entry->prefab == &prefab) return entry->json.at("object").value("active", true);
+        if (&entry->prefab != &prefab) continue;
+        const DocumentJson& root = entry->json.at("object");
+        if (root.contains("active")) return root.at("active").get<bool>();
+        if (!root.contains("template")) return true;
+        auto base = templates_.find(root.at("template").get<std::string>());
+        return base == templates_.end() || TemplateRootActive(base->second->prefab);
     }
     return true;
 }

@@ -16,9 +16,11 @@ namespace engine {
 class ReadContext;
 
 /// The scene and template documents of an assets folder: `scenes/<scene name>.json` holds
-/// `{"objects": [...]}`, `templates/<name>.json` holds `{"object": {...}}`. Scenes are read at
-/// each load, so an edited file takes effect on the next one; templates are read once, checked
-/// by building them once, and cached, so the Prefab of a name stays the same object.
+/// `{"objects": [...]}`, `templates/<name>.json` holds `{"object": {...}}`; a template's object
+/// may be an instance of another template (`{"template": ..., "overrides": ...}`), which it is
+/// then based on. Scenes are read at each load, so an edited file takes effect on the next one;
+/// templates are read once, checked by building them once, and cached, so the Prefab of a name
+/// stays the same object.
 class DocumentLibrary {
 public:
     explicit DocumentLibrary(std::filesystem::path folder);

@@ -9,6 +9,7 @@
 
 #include "engine/Vector2.h"
 #include "engine/Vector3.h"
+#include "engine/rendering/RenderDataId.h"
 
 namespace engine {
 
@@ -32,6 +33,11 @@ public:
     static std::optional<Mesh> ParseObj(const std::string& text, std::string* error);
 
     const std::string& name() const { return name_; }
+    /// Unique in the process and never reused; what a renderer keys its copy by.
+    std::uint64_t id() const { return id_.value(); }
+    /// Raised with a mesh's id when it is destroyed or assigned over (on the main thread, which
+    /// is where meshes must end).
+    static EventChannel<std::uint64_t>& destroyed() { return RenderDataId<Mesh>::ended(); }
     bool empty() const { return indices.empty(); }
 
     std::vector<Vector3> positions;
@@ -40,6 +46,7 @@ public:
     std::vector<std::uint32_t> indices;
 
 private:
+    RenderDataId<Mesh> id_;
     std::string name_;
 };
 

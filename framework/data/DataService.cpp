@@ -4,10 +4,14 @@
 #include "engine/JsonDepth.h"
 #include "engine/Preferences.h"
 #include "framework/core/Core.h"
+#include "framework/core/ServiceRegistration.h"
 #include "framework/data/DataConfigNode.h"
 #include "framework/logging/Log.h"
 
 namespace Talvik::Data {
+namespace {
+const auto registration = RegisterService<DataService>().ConfigNode<DataConfigNode>();
+}  // namespace
 
 bool DataService::Initialize() {
     const DataConfigNode* node = Core::Config().Get<DataConfigNode>();

@@ -54,8 +54,9 @@ void PurchaseMissionController::EnableMissionEventCallback(int item) {
 engine::Routine PurchaseMissionController::MissionInProgress() {
     engine::Debug::Log("Entered: " + (Player ? Player->name() : std::string()));
     drainRate = purchaseDuration / static_cast<float>(purchaseCost - CurrencyContainer + 1);
-    SaveSystem* save = SaveSystem::Instance();
     for (;;) {
+        // Asked for after every wait: the save system may have been replaced meanwhile.
+        SaveSystem* save = SaveSystem::Instance();
         if (save->GetCurrencyAmount(currencyType) >= 1 && CurrencyContainer < purchaseCost) {
             int step = PaymentStep(purchaseCost - CurrencyContainer);
             CurrencyContainer += step;

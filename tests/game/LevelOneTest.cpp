@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -28,6 +30,14 @@ using outpost::testing::TestWorld;
 DocumentJson ShippedLevel() {
     std::ifstream in(OUTPOST_SOURCE_DIR "/assets/scenes/Level 1.json");
     return DocumentJson::parse(in);
+}
+
+/// The canonical text of what `scene` builds, templates expanded.
+std::string CanonicalText(engine::DocumentLibrary& documents, const std::string& scene) {
+    engine::StagedScene staged = documents.Stage(scene);
+    std::vector<std::pair<const engine::GameObject*, bool>> roots;
+    for (auto& [root, active] : staged.roots) roots.emplace_back(root.get(), active);
+    return engine::DocumentWriter::Text(engine::DocumentWriter(documents).WriteScene(roots));
 }
 
 struct LevelOne : ::testing::Test {
@@ -100,12 +110,7 @@ TEST_F(LevelOne, BuyingTheDepotOpensTheWatchtowerAndARelaunchKeepsItBought) {
 TEST_F(LevelOne, TheShippedDocumentsWriteBackToTheSameTextTwice) {
     auto& documents = world.engine().scenes().documents();
     for (const std::string name : {"Level 1", "Loader"}) {
-        auto write = [&](const std::string& scene) {
-            engine::StagedScene staged = documents.Stage(scene);
-            std::vector<std::pair<const engine::GameObject*, bool>> roots;
-            for (auto& [root, active] : staged.roots) roots.emplace_back(root.get(), active);
-            return engine::DocumentWriter::Text(engine::DocumentWriter(documents).WriteScene(roots));
-        };
+        auto write = [&](const std::string& scene) { return CanonicalText(documents, scene); };
         const std::string first = write(name);
         documents.AddScene(name + " written", first);
         const std::string second = write(name + " written");
@@ -113,6 +118,25 @@ TEST_F(LevelOne, TheShippedDocumentsWriteBackToTheSameTextTwice) {
         EXPECT_EQ(first, second) << name;
         EXPECT_EQ(second, write(name + " rewritten")) << name;
     }
+}
+
+// Every object the level builds, with every value that differs from a fresh one, as the canonical
+// writer gave it when it was last checked: an edit of the level, of a template it places or of a
+// field's default that changes what the level builds shows here. After an intended change, run
+// this test with OUTPOST_WRITE_FIXTURES=1 to rewrite the fixture, and review its diff.
+TEST_F(LevelOne, BuildsWhatItsCanonicalTextFixtureHolds) {
+    const std::filesystem::path fixture = OUTPOST_SOURCE_DIR "/tests/fixtures/documents/Level 1.json";
+    const std::string written = CanonicalText(world.engine().scenes().documents(), "Level 1");
+    if (std::getenv("OUTPOST_WRITE_FIXTURES")) {
+        std::filesystem::create_directories(fixture.parent_path());
+        std::ofstream(fixture, std::ios::binary) << written;
+        GTEST_SKIP() << "rewrote " << fixture;
+    }
+    std::ifstream in(fixture, std::ios::binary);
+    ASSERT_TRUE(in) << "no fixture at " << fixture;
+    std::ostringstream kept;
+    kept << in.rdbuf();
+    EXPECT_EQ(written, kept.str());
 }
 
 // What the level relies on, and values that would crash or stall the game, refuse the level.

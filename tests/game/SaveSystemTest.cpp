@@ -124,11 +124,21 @@ TEST_F(SaveSystemTest, SettingWorkerUnitsLeavesTheTotalAndTheRankAlone) {
     EXPECT_TRUE(ranks.empty());
 }
 
-TEST_F(SaveSystemTest, BalancesWrapAroundInsteadOfOverflowing) {
-    save.SetCurrencyAmount(CurrencyTypes::MONEY, std::numeric_limits<int>::max());
-    EXPECT_EQ(save.AddCurrencyAmount(CurrencyTypes::MONEY, 1), std::numeric_limits<int>::min());
-    EXPECT_EQ(Preferences::GetInt("MONEY"), std::numeric_limits<int>::min());
+TEST_F(SaveSystemTest, BalancesStopAtTheLimitsOfTheStoredIntegersInsteadOfWrapping) {
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    struct Case {
+        int balance, amount, expected;
+    };
+    for (Case c : {Case{kMax, 1, kMax}, Case{2147483640, 100, kMax}, Case{kMax - 1, 1, kMax},
+                   Case{kMax, kMax, kMax}, Case{kMin, -1, kMin}, Case{kMin + 5, -100, kMin},
+                   Case{kMax, -1, kMax - 1}, Case{kMin, kMax, -1}}) {
+        SCOPED_TRACE(testing::Message() << c.balance << " + " << c.amount);
+        save.SetCurrencyAmount(CurrencyTypes::MONEY, c.balance);
+        EXPECT_EQ(save.AddCurrencyAmount(CurrencyTypes::MONEY, c.amount), c.expected);
+        EXPECT_EQ(Preferences::GetInt("MONEY"), c.expected);
+    }
 }
+
 
 TEST_F(SaveSystemTest, AnUnknownCurrencyChangesNoBalance) {
     save.SetCurrencyAmount(CurrencyTypes::WORKER_UNITS, 40);
@@ -210,6 +220,18 @@ TEST(SaveSystemRestart, EverythingSetIsThereAtTheNextLaunch) {
     ASSERT_EQ(game.data->playerSavedTroops.troopData.size(), 1u);
     EXPECT_EQ(game.data->playerSavedTroops.troopData[0].unitType, PlayerAIType::Flamethrower);
     EXPECT_TRUE(game.data->PastCheckpoint);
+}
+
+TEST(SaveSystemRestart, AStoredWorkerUnitTotalNearTheLimitStopsThereAndNeverGoesBackwards) {
+    TestWorld world;
+    Preferences::SetInt("Total_WORKER_UNITS", 2147483640);
+    GameScene game(world);
+    ASSERT_EQ(game.save->GetTotalWorkUnits(), 2147483640);
+    for (int reward : {100, 100}) {
+        game.save->AddCurrencyAmount(CurrencyTypes::WORKER_UNITS, reward);
+        EXPECT_EQ(game.save->GetTotalWorkUnits(), std::numeric_limits<int>::max());
+        EXPECT_EQ(Preferences::GetInt("Total_WORKER_UNITS"), std::numeric_limits<int>::max());
+    }
 }
 
 TEST(SaveSystemRestart, AnUnreadableRecordStartsEmptyAndItsTextIsKept) {

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <regex>
@@ -44,7 +46,8 @@ std::string SavedCompletion(const fs::path& dir) {
     auto store = engine::PreferenceStore::Open(dir / "preferences.sqlite3");
     if (!store) return "no store";
     const bool completed = store->GetString("MissionsData").find("\"missionCompleted\":true") != std::string::npos;
-    return std::string(completed ? "closed" : "open") + ", WORKER_UNITS " + std::to_string(store->GetInt("WORKER_UNITS")) +
+    return std::string(completed ? "closed" : "open") +
+           ", WORKER_UNITS " + std::to_string(store->GetInt("WORKER_UNITS")) +
            ", Total_WORKER_UNITS " + std::to_string(store->GetInt("Total_WORKER_UNITS")) + ", PlayerRank " +
            std::to_string(store->GetInt("PlayerRank"));
 }
@@ -77,6 +80,35 @@ TEST(MissionKilledMidSave, ACompletionIsStoredWholeOrNotAtAllAtEveryWrite) {
     EXPECT_EQ(boundaries, 4) << "the record, the balance, its total and the rank are four writes";
 }
 
+// The disk fills up before the completion: nothing of it is kept, and the session says which
+// event was lost with the keys it would have written.
+TEST(MissionKilledMidSave, ACompletionRefusedByAFullDiskIsNamedAndLeavesTheMissionOpen) {
+    outpost::testing::TempFolder dir("outpost-full");
+    const std::string report = outpost::testing::RunInChild([&]() -> std::string {
+        TestWorld world({.dataDir = dir.path});
+        MissionFixture<outpost::MissionController> f{world, 7};
+        f.mission->missionFinalValue = 5;
+        f.mission->missionRewardsData = {&f.pickup, 12, outpost::MissionType::NO_MISSION};
+        f.Enable();
+        auto sizeOf = [](const fs::path& file) {
+            std::error_code absent;
+            const std::uintmax_t size = fs::file_size(file, absent);
+            return absent ? 0 : size;
+        };
+        const fs::path file = dir.path / "preferences.sqlite3";
+        const rlim_t full = std::max(sizeOf(file), sizeOf(file.string() + "-wal"));
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{full, full};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return "no limit";
+        f.StartWork();
+        world.StepFrames(10);
+        const auto* store = world.engine().preferences();
+        return std::to_string(store->FailedWrites()) + ": " + store->RefusedSummary();
+    });
+    EXPECT_EQ(report, "1: mission 7 completed (MissionsData, WORKER_UNITS, Total_WORKER_UNITS, PlayerRank)");
+    EXPECT_EQ(SavedCompletion(dir.path), "open, WORKER_UNITS 0, Total_WORKER_UNITS 0, PlayerRank 0");
+}
+
 // Money charged is stored with the mission that took it: whatever the crash point, the balance and
 // the paid-in amount the next launch reads add up to what the player had.
 TEST(MissionKilledMidSave, APurchaseKilledAtAnyWriteKeepsEveryCoinChargedWithItsMission) {
@@ -98,7 +130,8 @@ TEST(MissionKilledMidSave, APurchaseKilledAtAnyWriteKeepsEveryCoinChargedWithIts
         ASSERT_NE(store, nullptr);
         std::smatch paid;
         const std::string record = store->GetString("MissionsData");
-        const int paidIn = std::regex_search(record, paid, std::regex("\"missionProgress\":([0-9]+)")) ? std::stoi(paid[1]) : 0;
+        const std::regex progress("\"missionProgress\":([0-9]+)");
+        const int paidIn = std::regex_search(record, paid, progress) ? std::stoi(paid[1]) : 0;
         EXPECT_EQ(store->GetInt("MONEY") + paidIn, kMoney) << record;
         paidInSeen.push_back(paidIn);
     }

@@ -104,6 +104,7 @@ int GameSession::End(int code) {
     if (const auto lost = engine_->preferences()->FailedWrites(); lost > 0) {
         err_ << "outpost: error: " << lost << " changes were not saved to '" << engine_->preferences()->File().string()
              << "'; this session's progress is not kept.\n";
+        err_ << "outpost: error: not saved: " << engine_->preferences()->RefusedSummary() << "\n";
         return kExitFailed;
     }
     return code;

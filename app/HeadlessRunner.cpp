@@ -95,7 +95,7 @@ void PrintSquad(std::ostream& out) {
 void PrintUnsaved(std::ostream& out, const engine::PreferenceStore& store) {
     if (store.FailedWrites() == 0) return;
     out << "not saved: " << store.FailedWrites() << " changes could not be written to '" << store.File().string()
-        << "'\n";
+        << "': " << store.RefusedSummary() << '\n';
 }
 
 }  // namespace

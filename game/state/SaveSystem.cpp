@@ -48,6 +48,8 @@ bool SaveSystem::KnownCurrency(CurrencyTypes type) {
 }
 
 void SaveSystem::Awake() {
+    // A first launch writes every starting value, which must not be left half-written.
+    Preferences::Batch batch("the starting balances");
     LoadCurrency(CurrencyTypes::MONEY);
     LoadCurrency(CurrencyTypes::WORKER_UNITS);
     totalWorkUnits = SaveData::LoadInt(kTotalWorkUnitsKey);
@@ -63,6 +65,8 @@ int SaveSystem::GetCurrencyAmount(CurrencyTypes type) const {
 
 int SaveSystem::AddCurrencyAmount(CurrencyTypes type, int amount) {
     if (!KnownCurrency(type)) return 0;
+    // The balance, its total and the rank it buys move together.
+    Preferences::Batch batch("a change of " + CurrencyKey(type));
     int& balance = currencies[type];
     balance = SaturatingAdd(balance, amount);
     Preferences::SetInt(CurrencyKey(type), balance);

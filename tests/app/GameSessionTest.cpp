@@ -165,12 +165,19 @@ TEST(GameSession, ChangesThatCannotBeWrittenEndTheRunWithExitOneAndSaySo) {
         outpost::GameSession session(ProbeRun(dir.path), err);
         if (session.Start()) return "not started: " + err.str();
         engine::Preferences::SetInt("ProbeValue", 7);
+        {
+            engine::Preferences::Batch event("probe event");
+            engine::Preferences::SetInt("ProbeA", 1);
+            engine::Preferences::SetString("ProbeB", "2");
+        }
         const int code = session.End(outpost::kExitOk);
         return std::to_string(code) + "\n" + err.str();
     });
     EXPECT_THAT(report, ::testing::StartsWith("1\n"));
     EXPECT_THAT(report, HasSubstr("changes were not saved to '" + (dir.path / "preferences.sqlite3").string() +
                                   "'; this session's progress is not kept.\n"));
+    EXPECT_THAT(report, ::testing::ContainsRegex("outpost: error: not saved: [^\n]*save 'ProbeValue'; "
+                                                 "probe event \\(ProbeA, ProbeB\\)\n"));
 }
 
 // A store its player may not even read: run as a user other than its owner.

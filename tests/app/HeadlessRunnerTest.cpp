@@ -197,6 +197,9 @@ TEST(HeadlessRunner, AStoreThatCannotBeWrittenRunsAndSaysWhatWasNotSaved) {
     EXPECT_THAT(report, ::testing::HasSubstr("balances: MONEY 0, WORKER_UNITS 40, Total_WORKER_UNITS 40\n"
                                              "saved balances: MONEY 0, WORKER_UNITS 0, Total_WORKER_UNITS 0\n"));
     EXPECT_THAT(report, ::testing::ContainsRegex("not saved: [0-9]+ changes could not be written to '"));
+    // Each refused event is named with its keys: the range's completion holds the troops it freed.
+    EXPECT_THAT(report, ::testing::HasSubstr("; mission 1 completed (MissionsData, PlayerUnits, WORKER_UNITS, "
+                                             "Total_WORKER_UNITS);"));
     const std::string err = report.substr(report.find("---\n"));
     EXPECT_THAT(err, ::testing::HasSubstr("Preferences: could not save 'CurrentLevel' in '" +
                                           (dir.path / "preferences.sqlite3").string() +

@@ -89,7 +89,7 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv, std::ostream& 
     cli.add_option("--privacy-popup", privacyPopup, "How the privacy popup is answered: accept, accept-after:N, never")
         ->capture_default_str()
         ->check(CLI::Validator(popupPolicy, "POLICY"));
-    cli.add_flag("--check-assets", line.checkAssets, "Load every scene and template document, print each error and exit");
+    cli.add_flag("--check-assets", line.checkAssets, "Check every document, the start scenes, the configuration and the materials the game reads, print each error and exit");
     cli.add_option("--screenshot", line.screenshot,
                    "Run --seconds of game time (default 1) in the window, write the frame as PNG and quit; works "
                    "without a display")

@@ -6,47 +6,32 @@
 #include <iostream>
 #include <string>
 
-#include "app/AutoWorker.h"
 #include "app/ExitCode.h"
-#include "app/FrameworkStartup.h"
-#include "app/PlayerMessages.h"
-#include "engine/Application.h"
-#include "engine/DataDirectory.h"
+#include "app/GameSession.h"
 #include "engine/Engine.h"
 #include "engine/FindObjects.h"
 #include "engine/GameObject.h"
-#include "engine/HeadlessClock.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Preferences.h"
 #include "framework/core/Core.h"
 #include "game/missions/MissionController.h"
 #include "game/squad/CharacterTargetMover.h"
 #include "game/squad/PlayerAIController.h"
-#include "game/state/DesignEvents.h"
 #include "game/state/Epoch.h"
 #include "game/state/LevelLoader.h"
 #include "game/state/SaveData.h"
 #include "game/state/SaveSystem.h"
 #include "platform/analytics/DesignEventSdk.h"
-#include "platform/plugins/LocalePlugin.h"
 #include "platform/plugins/PolicyPopupPresenter.h"
 #include "platform/plugins/PrivacyPopupPlugin.h"
 #include "sdk/privacy/IConsentService.h"
 
 namespace outpost {
 namespace {
-constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr double kFrameSeconds = GameSession::kFrameSeconds;
 // The loader hands over to the level at the end of its first frame; a level missing by the end of
 // the second never comes.
 constexpr std::uint64_t kLevelLoadFrames = 2;
-
-int RefuseDataDir(const std::filesystem::path& folder, const engine::DataDirectory::Claimed& claimed,
-                  std::ostream& err) {
-    const bool inUse = claimed.problem == engine::DataDirectory::Problem::InUse;
-    err << "outpost: error: cannot use the data directory '" << folder.string() << "': " << claimed.reason << ". "
-        << (inUse ? "Quit that game first, or choose" : "Choose") << " another folder with --data-dir.\n";
-    return inUse ? kExitDataInUse : kExitUsage;
-}
 
 // Stamps count seconds from 2021-01-01 00:00:00 UTC.
 std::string UtcTime(std::int32_t stamp) {
@@ -110,7 +95,7 @@ void PrintSquad(std::ostream& out) {
 void PrintUnsaved(std::ostream& out, const engine::PreferenceStore& store) {
     if (store.FailedWrites() == 0) return;
     out << "not saved: " << store.FailedWrites() << " changes could not be written to '" << store.File().string()
-        << "'\n";
+        << "': " << store.RefusedSummary() << '\n';
 }
 
 }  // namespace
@@ -118,54 +103,32 @@ void PrintUnsaved(std::ostream& out, const engine::PreferenceStore& store) {
 int HeadlessRunner::Run(std::ostream& out) { return Run(out, std::cerr); }
 
 int HeadlessRunner::Run(std::ostream& out, std::ostream& err) {
-    PlayerMessages messages(err);
-    const auto claimed = engine::DataDirectory::Claim(options_.dataDir);
-    if (!claimed.directory) return RefuseDataDir(options_.dataDir, claimed, err);
-    return RunClaimed(claimed.directory->path(), out, err);
-}
+    GameSession::Options session;
+    session.dataDir = options_.dataDir;
+    session.assetsDir = options_.assetsDir;
+    session.seed = options_.seed;
+    session.batchMode = true;
+    session.frameClock = true;
+    session.autowork = options_.autowork;
+    session.privacyPopup = std::make_unique<platform::PolicyPopupPresenter>(options_.privacyPopup);
+    GameSession game(std::move(session), err);
+    if (auto refused = game.Start()) return *refused;
 
-int HeadlessRunner::RunClaimed(const std::filesystem::path& dataDir, std::ostream& out, std::ostream& err) {
-    platform::DesignEventSdk::Reset();  // a run is a launch of its own
-    DesignEvents::Connect({&platform::DesignEventSdk::Initialize, &platform::DesignEventSdk::NewDesignEvent});
-    engine::Application::Configure({options_.assetsDir, dataDir, dataDir / "cache"}, true);
-    engine::EngineOptions engineOptions;
-    engineOptions.clock = std::make_unique<engine::HeadlessClock>();
-    engineOptions.seed = options_.seed;
-    engine::Engine engine(std::move(engineOptions));
-    if (!engine.preferences()) {
-        err << "outpost: error: the saved game in '" << dataDir.string()
-            << "' cannot be opened (see above), so nothing could be kept.\n";
-        return kExitFailed;
-    }
-
-    platform::PrivacyPopupPlugin privacyPopup(std::make_unique<platform::PolicyPopupPresenter>(options_.privacyPopup));
-    platform::LocalePlugin locale(platform::LocalePlugin::FromEnvironment());
-    FrameworkStartup::OnApplicationLoad();
-    if (options_.autowork) AutoWorker::Spawn();
-    engine.scenes().LoadScene(LevelLoader::kLoaderScene);
+    engine::Engine& engine = game.engine();
     RunFrames(engine);
     const std::uint64_t frames = engine.time().frameCount;  // the frames that ran, not the ones planned
-    const bool failedToLoad = frames >= kLevelLoadFrames && !LevelLoaded();
     PrintSummary(out, frames);
-    out << "privacy popup: shown " << privacyPopup.timesShown() << ", accepted " << privacyPopup.timesAccepted()
-        << '\n';
+    out << "privacy popup: shown " << game.privacyPopup().timesShown() << ", accepted "
+        << game.privacyPopup().timesAccepted() << '\n';
     PrintConsent(out);
-    FrameworkStartup::OnApplicationQuit();
-    engine.Tick(kFrameSeconds);  // lets the framework's objects go
-    engine::Preferences::Save();  // the process ends next: flush to disk
-
-    if (failedToLoad) {
+    if (frames >= kLevelLoadFrames && !LevelLoaded()) {
+        // Before the shut-down, so that a note of changes it could not save comes after it.
         err << "outpost: error: no level could be loaded, the game is still in \""
             << engine.scenes().GetActiveScene().name() << "\". The messages above say why; check the scene documents in '"
             << (options_.assetsDir / "scenes").string() << "' (outpost --check-assets lists their errors).\n";
-        return kExitFailed;
+        return game.End(kExitFailed);
     }
-    if (const auto lost = engine.preferences()->FailedWrites(); lost > 0) {
-        err << "outpost: error: " << lost << " changes were not saved to '" << engine.preferences()->File().string()
-            << "'; this session's progress is not kept.\n";
-        return kExitFailed;
-    }
-    return kExitOk;
+    return game.End(kExitOk);
 }
 
 void HeadlessRunner::RunFrames(engine::Engine& engine) const {

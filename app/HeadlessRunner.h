@@ -14,8 +14,8 @@ class Engine;
 
 namespace outpost {
 
-/// Runs the game without a window on the manual clock at 60 frames per second, round(seconds × 60)
-/// frames, and reports how many ran and the saved state at the end.
+/// Runs the game (a `GameSession`) without a window on the manual clock at 60 frames per second,
+/// round(seconds × 60) frames, and reports how many ran and the saved state at the end.
 class HeadlessRunner {
 public:
     struct Options {
@@ -37,7 +37,6 @@ public:
     int Run(std::ostream& out);
 
 private:
-    int RunClaimed(const std::filesystem::path& dataDir, std::ostream& out, std::ostream& err);
     /// Stops early once it is clear that no level loaded.
     void RunFrames(engine::Engine& engine) const;
     static bool LevelLoaded();

@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 #include <utility>
 
 #include "engine/Input.h"
+#include "engine/TextFile.h"
 
 namespace outpost {
 namespace {
@@ -60,6 +59,8 @@ std::string_view WithoutComment(std::string_view line) { return line.substr(0, s
 }  // namespace
 
 std::optional<StickScript> StickScript::Parse(std::string_view text, std::string& error) {
+    // Editors on some systems start UTF-8 text with a byte-order mark.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     std::vector<Step> steps;
     int lineNumber = 0;
     for (std::size_t lineStart = 0; lineStart <= text.size();) {
@@ -88,16 +89,19 @@ std::optional<StickScript> StickScript::Parse(std::string_view text, std::string
 }
 
 std::optional<StickScript> StickScript::Read(const std::filesystem::path& file, std::string& error) {
-    std::error_code ignored;
-    std::ifstream in;
-    // A folder opens as a stream too; only its reads fail.
-    if (std::filesystem::is_regular_file(file, ignored)) in.open(file);
-    const std::string text = in.is_open() ? std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) : "";
-    if (!in.is_open() || in.bad()) {
+    // Told apart from a file that cannot be read at all: the size is what to change.
+    std::error_code ec;
+    if (engine::TextFile::IsRegular(file) && std::filesystem::file_size(file, ec) > kMaxFileBytes && !ec) {
+        error = "'" + file.string() + "' is larger than " + std::to_string(kMaxFileBytes) + " bytes, more than a stick script may hold";
+        return std::nullopt;
+    }
+    std::string why;
+    const auto text = engine::TextFile::Read(file, kMaxFileBytes, why);
+    if (!text) {
         error = "cannot read '" + file.string() + "'";
         return std::nullopt;
     }
-    auto script = Parse(text, error);
+    auto script = Parse(*text, error);
     if (!script) error = file.string() + ": " + error;
     return script;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -25,11 +26,15 @@ public:
     };
     explicit StickScript(std::vector<Step> steps) : steps_(std::move(steps)) {}
 
+    /// A longer script file is refused before it is read.
+    static constexpr std::size_t kMaxFileBytes = 1u << 20;
+
     /// Reads steps written "seconds horizontal vertical", one a line or separated by ';'; '#'
-    /// starts a comment. Seconds are above 0, the axes from -1 to 1. Without a script, `error`
-    /// says where and why.
+    /// starts a comment, a UTF-8 byte-order mark at the start is skipped. Seconds are above 0,
+    /// the axes from -1 to 1. Without a script, `error` says where and why.
     static std::optional<StickScript> Parse(std::string_view text, std::string& error);
-    /// Parses the file's text; a file that cannot be read is an error too.
+    /// Parses the file's text; a file that cannot be read (or is not a regular file, or is
+    /// larger than kMaxFileBytes) is an error too.
     static std::optional<StickScript> Read(const std::filesystem::path& file, std::string& error);
 
     /// The stick `elapsed` seconds of game time into the script; at rest once it is over.

@@ -10,35 +10,24 @@
 #include <ostream>
 #include <string_view>
 
-#include "app/AutoWorker.h"
 #include "app/DeveloperOverlay.h"
 #include "app/ExitCode.h"
-#include "app/FrameworkStartup.h"
+#include "app/GameSession.h"
 #include "app/InputMapper.h"
-#include "app/PlayerMessages.h"
 #include "app/PngWriter.h"
 #include "app/WindowEvents.h"
-#include "engine/Application.h"
-#include "engine/DataDirectory.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/HeadlessClock.h"
-#include "engine/PreferenceStore.h"
-#include "engine/Preferences.h"
 #include "engine/rendering/Screen.h"
-#include "game/state/DesignEvents.h"
-#include "platform/analytics/DesignEventSdk.h"
-#include "platform/plugins/LocalePlugin.h"
 #include "platform/plugins/PolicyPopupPresenter.h"
-#include "platform/plugins/PrivacyPopupPlugin.h"
 #include "platform/plugins/WindowPopupPresenter.h"
 #include "render/Renderer.h"
 
 namespace outpost {
 namespace {
 
-constexpr double kFixedFrameSeconds = 1.0 / 60.0;
+constexpr double kFixedFrameSeconds = GameSession::kFrameSeconds;
 
 struct SdlVideo {
     bool ok = false;
@@ -117,15 +106,20 @@ void ReportTimedRun(std::uint64_t frames, double seconds, std::ostream& out) {
 }  // namespace
 
 int WindowRunner::Run(std::ostream& err) {
-    PlayerMessages messages(err);
-    const auto claimed = engine::DataDirectory::Claim(options_.dataDir);
-    if (!claimed.directory) {
-        const bool inUse = claimed.problem == engine::DataDirectory::Problem::InUse;
-        err << "outpost: error: cannot use the data directory '" << options_.dataDir.string() << "': " << claimed.reason
-            << ". " << (inUse ? "Quit that game first, or choose" : "Choose") << " another folder with --data-dir.\n";
-        return inUse ? kExitDataInUse : kExitUsage;
-    }
     const bool screenshot = !options_.screenshot.empty();
+    GameSession::Options session;
+    session.dataDir = options_.dataDir;
+    session.assetsDir = options_.assetsDir;
+    session.seed = options_.seed;
+    // A screenshot is of game time, frame by frame, whatever the machine's speed.
+    session.frameClock = screenshot;
+    session.autowork = options_.autowork;
+    session.privacyPopup = PrivacyPopupPresenter();
+    session.registerScenes = options_.registerScenes;
+    session.firstScene = options_.firstScene;
+    GameSession game(std::move(session), err);
+    // The folder first: a game refused its save should not open a window either.
+    if (auto refused = game.Claim()) return *refused;
     SdlVideo video(screenshot);
     if (!video.ok || (!screenshot && options_.seconds <= 0 && ShowsNothing())) {
         err << "outpost: error: no display to open the window on" << (video.ok ? "" : std::string(" (") + SDL_GetError() + ")")
@@ -134,44 +128,8 @@ int WindowRunner::Run(std::ostream& err) {
     }
     Window window;
     if (!OpenWindow(window, options_.width, options_.height, !screenshot, err)) return kExitFailed;
-    return RunGame(claimed.directory->path(), window.window, window.context, err);
-}
-
-int WindowRunner::RunGame(const std::filesystem::path& dataDir, SDL_Window* window, void* glContext, std::ostream& err) {
-    platform::DesignEventSdk::Reset();  // a run is a launch of its own
-    DesignEvents::Connect({&platform::DesignEventSdk::Initialize, &platform::DesignEventSdk::NewDesignEvent});
-    engine::Application::Configure({options_.assetsDir, dataDir, dataDir / "cache"}, false);
-    engine::EngineOptions engineOptions;
-    // A screenshot is of game time, frame by frame, whatever the machine's speed.
-    if (!options_.screenshot.empty()) engineOptions.clock = std::make_unique<engine::HeadlessClock>();
-    engineOptions.seed = options_.seed;
-    engine::Engine engine(std::move(engineOptions));
-    if (!engine.preferences()) {
-        err << "outpost: error: the saved game in '" << dataDir.string() << "' cannot be opened (see above).\n";
-        return kExitFailed;
-    }
-    if (options_.registerScenes) options_.registerScenes(engine.scenes());
-    if (!engine.scenes().HasScene(options_.firstScene)) {
-        err << "outpost: error: there is no scene \"" << options_.firstScene << "\" in '" << options_.assetsDir.string()
-            << "'\n";
-        return kExitUsage;
-    }
-    platform::PrivacyPopupPlugin privacyPopup(PrivacyPopupPresenter());
-    platform::LocalePlugin locale(platform::LocalePlugin::FromEnvironment());
-    FrameworkStartup::OnApplicationLoad();
-    if (options_.autowork) AutoWorker::Spawn();
-    engine.scenes().LoadScene(options_.firstScene);
-
-    const int code = Loop(engine, window, glContext, err);
-    FrameworkStartup::OnApplicationQuit();
-    engine.Tick(kFixedFrameSeconds);  // lets the framework's objects go
-    engine::Preferences::Save();           // the process ends next: flush to disk
-    if (const auto lost = engine.preferences()->FailedWrites(); lost > 0) {
-        err << "outpost: error: " << lost << " changes were not saved to '" << engine.preferences()->File().string()
-            << "'; this session's progress is not kept.\n";
-        return kExitFailed;
-    }
-    return code;
+    if (auto refused = game.Start()) return *refused;
+    return game.End(Loop(game.engine(), window.window, window.context, err));
 }
 
 std::unique_ptr<platform::IPrivacyPopupPresenter> WindowRunner::PrivacyPopupPresenter() const {

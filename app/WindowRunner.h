@@ -27,9 +27,9 @@ class Renderer;
 
 namespace outpost {
 
-/// Runs the game in a window on the real clock until Escape or the window is closed; or, with
-/// a screenshot file, runs a number of seconds of game time at 60 frames per second, writes the
-/// last frame as PNG and ends.
+/// Runs the game (a `GameSession`) in a window on the real clock until Escape or the window is
+/// closed; or, with a screenshot file, runs a number of seconds of game time at 60 frames per
+/// second, writes the last frame as PNG and ends.
 class WindowRunner {
 public:
     struct Options {
@@ -60,7 +60,6 @@ public:
     int Run(std::ostream& err);
 
 private:
-    int RunGame(const std::filesystem::path& dataDir, SDL_Window* window, void* glContext, std::ostream& err);
     int Loop(engine::Engine& engine, SDL_Window* window, void* glContext, std::ostream& err);
     int WriteScreenshot(render::Renderer& renderer, std::ostream& err) const;
     std::unique_ptr<platform::IPrivacyPopupPresenter> PrivacyPopupPresenter() const;

@@ -1,15 +1,18 @@
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 
 #include "app/AssetCheck.h"
 #include "app/CommandLine.h"
+#include "app/ExitCode.h"
 #include "app/HeadlessRunner.h"
 #include "app/WindowRunner.h"
 #include "engine/Debug.h"
 
-int main(int argc, char** argv) {
-    const outpost::CommandLine line = outpost::CommandLine::Parse(argc, argv, std::cout, std::cerr);
-    if (line.exitCode) return *line.exitCode;
+namespace {
 
+int Run(const outpost::CommandLine& line) {
+    if (line.exitCode) return *line.exitCode;
     engine::Debug::SetConsoleEnabled(line.verbose);
     if (line.checkAssets) return outpost::AssetCheck::Run(line.options.assetsDir, std::cout);
     if (line.headless) return outpost::HeadlessRunner(line.options).Run(std::cout, std::cerr);
@@ -24,4 +27,21 @@ int main(int argc, char** argv) {
     window.seed = line.options.seed;
     if (line.privacyPopupGiven) window.privacyPopup = line.options.privacyPopup;  // else the dialog asks
     return outpost::WindowRunner(window).Run(std::cerr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const outpost::CommandLine line = outpost::CommandLine::Parse(argc, argv, std::cout, std::cerr);
+    int code = Run(line);
+    // What was asked for on standard output (a summary, a report, the help) must have arrived:
+    // a full disk or a closed pipe is a failure, not a run that ended well.
+    errno = 0;
+    if (!std::cout.flush()) {
+        const int cause = errno;
+        std::cerr << "outpost: error: cannot write to standard output"
+                  << (cause ? std::string(": ") + std::strerror(cause) : std::string()) << '\n';
+        if (code == outpost::kExitOk) code = outpost::kExitFailed;
+    }
+    return code;
 }

@@ -1,14 +1,16 @@
 // One physics step of the same scene through our physics layer and through the physics library
 // used directly: 500 dynamic bodies falling onto the ground, 200 static triggers, 50 character
 // movers walking in circles, 60 steps of 0.02 s. Ours may cost at most 1.3 times the library's.
-// The runs without movers compare the bodies and triggers alone, where the two movers (ours and
-// the library's own) do not differ in how they work.
+// Both sides do the same work: the same collision groups and masks, and movers that walk on the
+// ground by the same capsule sweeps (up by the step offset, across with slides, back down), so the
+// difference is what our layer adds. Each run checks that every mover still stands on the ground
+// at the end; a side whose movers fell through it reports an error instead of a time. The runs
+// without movers compare the bodies and triggers alone.
 #include <benchmark/benchmark.h>
 
 #include <btBulletDynamicsCommon.h>
-#include <BulletCollision/CollisionDispatch/btGhostObject.h>
-#include <BulletDynamics/Character/btKinematicCharacterController.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "bench/BenchEngine.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
+#include "engine/Handle.h"
 #include "engine/SceneManager.h"
 #include "engine/Vector3.h"
 #include "engine/physics/BoxCollider.h"
@@ -34,6 +37,10 @@ constexpr int kTriggers = 200;
 constexpr int kMovers = 50;
 constexpr float kMoverSpeed = 3;  // metres per second
 constexpr float kRing = 12;
+constexpr float kMoverHeight = 1.02f;  // the capsule's centre, standing a skin above the ground
+constexpr float kStepOffset = 0.3f;
+constexpr float kSkin = 0.02f;
+constexpr float kFall = 0.1f;  // what a walker adds downwards each step to stay on the ground
 
 // The scene, shared by both sides.
 Vector3 BodyAt(int i) {
@@ -44,12 +51,20 @@ bool BodyIsSphere(int i) { return i % 2 == 0; }
 Vector3 TriggerAt(int i) { return {(i % 20 - 9.5f) * 3, 1, (i / 20 - 4.5f) * 6}; }
 Vector3 MoverAt(int i) {
     float a = 6.2831853f * static_cast<float>(i) / kMovers;
-    return {std::cos(a) * kRing, 1.02f, std::sin(a) * kRing};
+    return {std::cos(a) * kRing, kMoverHeight, std::sin(a) * kRing};
 }
 // Each mover walks a slow circle of its own.
 Vector3 MoverStep(int i, int step) {
     float a = 6.2831853f * static_cast<float>(i) / kMovers + static_cast<float>(step) * 0.05f;
     return Vector3{-std::sin(a), 0, std::cos(a)} * (kMoverSpeed * static_cast<float>(kStep));
+}
+
+// A mover that fell through the ground makes the comparison meaningless.
+bool Standing(float y) { return std::abs(y - kMoverHeight) < 0.1f; }
+
+void ReportStanding(benchmark::State& state, int standing, int movers) {
+    state.counters["standing"] = standing;
+    if (standing != movers) state.SkipWithError("movers fell through the ground");
 }
 
 // ---- ours ----
@@ -59,10 +74,10 @@ struct Walker : engine::Component {
     int step = 0;
     engine::CharacterController* mover = nullptr;
     void Start() override { mover = GetComponent<engine::CharacterController>(); }
-    void FixedUpdate() override { mover->Move(MoverStep(index, step++) + Vector3{0, -0.1f, 0}); }
+    void FixedUpdate() override { mover->Move(MoverStep(index, step++) + Vector3{0, -kFall, 0}); }
 };
 
-void BuildOurs(int movers) {
+std::vector<engine::Handle<engine::GameObject>> BuildOurs(int movers) {
     auto& ground = engine::GameObject::Create("Ground");
     ground.transform().SetPosition({0, -0.5f, 0});
     ground.AddComponent<engine::BoxCollider>().SetSize({200, 1, 200});
@@ -83,23 +98,31 @@ void BuildOurs(int movers) {
         box.SetSize({2, 2, 2});
         box.SetIsTrigger(true);
     }
+    std::vector<engine::Handle<engine::GameObject>> walkers;
     for (int i = 0; i < movers; ++i) {
         auto& go = engine::GameObject::Create("Mover");
         go.transform().SetPosition(MoverAt(i));
-        go.AddComponent<engine::CharacterController>();
+        auto& mover = go.AddComponent<engine::CharacterController>();
+        mover.SetStepOffset(kStepOffset);
+        mover.SetSkinWidth(kSkin);
         go.AddComponent<Walker>().index = i;
+        walkers.emplace_back(go);
     }
+    return walkers;
 }
 
 void BM_PhysicsStepOurs(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto bench = std::make_unique<BenchEngine>("physics");
-        BuildOurs(static_cast<int>(state.range(0)));
+        auto walkers = BuildOurs(static_cast<int>(state.range(0)));
         bench->engine->Tick(0);  // the walkers start
         state.ResumeTiming();
         for (int s = 0; s < kSteps; ++s) bench->engine->Tick(kStep);
         state.PauseTiming();
+        int standing = 0;
+        for (auto& walker : walkers) standing += Standing(walker->transform().position().y);
+        ReportStanding(state, standing, static_cast<int>(walkers.size()));
         bench.reset();
         state.ResumeTiming();
     }
@@ -110,13 +133,96 @@ BENCHMARK(BM_PhysicsStepOurs)->Arg(kMovers)->Arg(0)->Unit(benchmark::kMillisecon
 
 // ---- the library directly, set up as our layer sets it up ----
 
+// Our layer's filter groups: movers and the static ground do not pair in the broadphase, the
+// movers find the ground with their sweeps.
+constexpr int kDynamic = 1, kStaticSolid = 2, kMoving = 4, kMovingTrigger = 8, kStaticTrigger = 16;
+
+// A sweep that stops at solid objects other than the mover, except those it is moving away from.
+struct MoverSweep final : btCollisionWorld::ClosestConvexResultCallback {
+    MoverSweep(const btVector3& from, const btVector3& to, const btCollisionObject* me, const btVector3& dir)
+        : ClosestConvexResultCallback(from, to), self(me), direction(dir) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return object != self && object->hasContactResponse();
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+        btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
+                                              : result.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                                    result.m_hitNormalLocal;
+        if (normal.dot(direction) >= 0) return 1;
+        return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+    const btCollisionObject* self;
+    btVector3 direction;
+};
+
+// The capsule move our movers make, in the library's own terms: up by the step offset, across
+// with up to four slides, then down by the lift and the fall.
+struct RawMover {
+    btCollisionWorld& world;
+    btCollisionObject& object;
+    const btCapsuleShape& shape;
+    btVector3 pos;
+
+    struct Hit {
+        bool hit = false;
+        btScalar distance = 0;
+        btVector3 normal;
+    };
+    Hit Sweep(const btVector3& dir, btScalar distance) const {
+        btTransform from(btQuaternion::getIdentity(), pos), to(btQuaternion::getIdentity(), pos + dir * distance);
+        MoverSweep sweep(from.getOrigin(), to.getOrigin(), &object, dir);
+        world.convexSweepTest(&shape, from, to, sweep);
+        if (!sweep.hasHit()) return {};
+        return {true, sweep.m_closestHitFraction * distance, sweep.m_hitNormalWorld.normalized()};
+    }
+    Hit Travel(const btVector3& dir, btScalar distance) {
+        Hit hit = Sweep(dir, distance + kSkin * 4);
+        btScalar moved = distance;
+        if (hit.hit) {
+            btScalar facing = std::max(-dir.dot(hit.normal), btScalar(0.25));
+            moved = std::clamp(hit.distance - kSkin / facing, btScalar(0), distance);
+        }
+        pos += dir * moved;
+        return hit;
+    }
+    void Slide(btVector3 across) {
+        btVector3 remaining = across;
+        for (int i = 0; i < 4; ++i) {
+            btScalar length = remaining.length();
+            if (length < 1e-5f) return;
+            btVector3 dir = remaining / length;
+            btVector3 from = pos;
+            Hit hit = Travel(dir, length);
+            btScalar moved = from.distance(pos);
+            if (!hit.hit || moved >= length - 1e-5f) return;
+            btVector3 n(hit.normal.x(), 0, hit.normal.z());
+            if (n.length2() < 1e-10f) return;
+            n.normalize();
+            btVector3 rest = dir * (length - moved);
+            remaining = rest - n * rest.dot(n);
+            if (remaining.dot(across) <= 0) return;
+        }
+    }
+    void Move(const btVector3& motion) {
+        const btVector3 start = pos;
+        Travel(btVector3(0, 1, 0), kStepOffset);
+        btScalar lift = pos.y() - start.y();
+        Slide(btVector3(motion.x(), 0, motion.z()));
+        btScalar down = lift + std::max(btScalar(0), -motion.y());
+        Hit hit = Sweep(btVector3(0, -1, 0), down + 2 * kSkin);
+        pos.setY(pos.y() - (hit.hit ? std::clamp(hit.distance - kSkin, btScalar(0), down) : down));
+        object.setWorldTransform(btTransform(btQuaternion::getIdentity(), pos));
+        world.updateSingleAabb(&object);
+    }
+};
+
 struct RawScene {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
-    btGhostPairCallback ghostPairs;
     btBoxShape groundShape{btVector3(100, 0.5f, 100)};
     btSphereShape sphere{0.5f};
     btBoxShape box{btVector3(0.5f, 0.5f, 0.5f)};
@@ -124,13 +230,11 @@ struct RawScene {
     btCapsuleShape capsule{0.5f, 1.0f};
     std::vector<std::unique_ptr<btCollisionObject>> statics;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
-    std::vector<std::unique_ptr<btPairCachingGhostObject>> ghosts;
-    std::vector<std::unique_ptr<btKinematicCharacterController>> movers;
+    std::vector<std::unique_ptr<btCollisionObject>> movers;
     std::vector<btTransform> poses;  // what a game reads back after each step
 
     explicit RawScene(int moverCount) {
         world.setGravity(btVector3(0, -9.81f, 0));
-        broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
         AddStatic(groundShape, btVector3(0, -0.5f, 0), false);
         for (int i = 0; i < kTriggers; ++i) {
             Vector3 p = TriggerAt(i);
@@ -141,8 +245,7 @@ struct RawScene {
         poses.resize(bodies.size());
     }
     ~RawScene() {
-        for (auto& m : movers) world.removeAction(m.get());
-        for (auto& g : ghosts) world.removeCollisionObject(g.get());
+        for (auto& m : movers) world.removeCollisionObject(m.get());
         for (auto& b : bodies) world.removeRigidBody(b.get());
         for (auto& s : statics) world.removeCollisionObject(s.get());
     }
@@ -153,7 +256,8 @@ struct RawScene {
         object->setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
         int flags = btCollisionObject::CF_STATIC_OBJECT | (trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0);
         object->setCollisionFlags(object->getCollisionFlags() | flags);
-        world.addCollisionObject(object.get(), trigger ? 16 : 2, trigger ? (1 | 4) : 1);
+        world.addCollisionObject(object.get(), trigger ? kStaticTrigger : kStaticSolid,
+                                 trigger ? (kDynamic | kMoving | kMovingTrigger) : (kDynamic | kMovingTrigger));
         statics.push_back(std::move(object));
     }
     void AddBody(int i) {
@@ -167,26 +271,26 @@ struct RawScene {
         Vector3 p = BodyAt(i);
         info.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z));
         auto body = std::make_unique<btRigidBody>(info);
-        world.addRigidBody(body.get(), 1, -1);
+        world.addRigidBody(body.get(), kDynamic, -1);
         bodies.push_back(std::move(body));
     }
     void AddMover(int i) {
-        auto ghost = std::make_unique<btPairCachingGhostObject>();
+        auto mover = std::make_unique<btCollisionObject>();
         Vector3 p = MoverAt(i);
-        ghost->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
-        ghost->setCollisionShape(&capsule);
-        ghost->setCollisionFlags(btCollisionObject::CF_CHARACTER_OBJECT);
-        auto mover = std::make_unique<btKinematicCharacterController>(ghost.get(), &capsule, 0.3f, btVector3(0, 1, 0));
-        world.addCollisionObject(ghost.get(), 4, 1 | 4 | 16 | 2);
-        world.addAction(mover.get());
-        ghosts.push_back(std::move(ghost));
+        mover->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
+        mover->setCollisionShape(&capsule);
+        mover->setCollisionFlags(mover->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        mover->setActivationState(DISABLE_DEACTIVATION);
+        world.addCollisionObject(mover.get(), kMoving, kDynamic | kMoving | kMovingTrigger | kStaticTrigger);
         movers.push_back(std::move(mover));
     }
 
     int Step(int step) {
         for (std::size_t i = 0; i < movers.size(); ++i) {
+            btCollisionObject& object = *movers[i];
+            RawMover move{world, object, capsule, object.getWorldTransform().getOrigin()};
             Vector3 d = MoverStep(static_cast<int>(i), step);
-            movers[i]->setWalkDirection(btVector3(d.x, d.y, d.z));
+            move.Move(btVector3(d.x, -kFall, d.z));
         }
         world.stepSimulation(static_cast<btScalar>(kStep), 0);
         for (std::size_t i = 0; i < bodies.size(); ++i) {
@@ -198,6 +302,12 @@ struct RawScene {
         }
         return touching;
     }
+
+    int StandingMovers() const {
+        int standing = 0;
+        for (auto& m : movers) standing += Standing(static_cast<float>(m->getWorldTransform().getOrigin().y()));
+        return standing;
+    }
 };
 
 void BM_PhysicsStepRawLibrary(benchmark::State& state) {
@@ -207,6 +317,7 @@ void BM_PhysicsStepRawLibrary(benchmark::State& state) {
         state.ResumeTiming();
         for (int s = 0; s < kSteps; ++s) benchmark::DoNotOptimize(scene->Step(s));
         state.PauseTiming();
+        ReportStanding(state, scene->StandingMovers(), static_cast<int>(scene->movers.size()));
         scene.reset();
         state.ResumeTiming();
     }

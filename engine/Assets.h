@@ -6,6 +6,7 @@
 #include <string_view>
 #include <typeindex>
 #include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -29,6 +30,16 @@ public:
     }
 
     std::size_t size() const { return items_.size(); }
+
+    /// Every asset of type T made so far, in name order.
+    template <class T>
+    std::vector<const T*> All() const {
+        std::vector<const T*> out;
+        for (const auto& [name, item] : items_) {
+            if (item.type == typeid(T)) out.push_back(static_cast<const T*>(item.asset.get()));
+        }
+        return out;
+    }
 
 private:
     [[noreturn]] static void ThrowTypeMismatch(std::string_view name, std::type_index made, std::type_index asked);

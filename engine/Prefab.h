@@ -15,6 +15,9 @@ class GameObject;
 struct Prefab {
     std::string name;
     std::function<void(GameObject& root)> build;
+    /// Where the builder places the root (relative to its parent), for code that places copies
+    /// by the template's own stored position.
+    Vector3 position{};
 };
 
 /// Builds a copy of `prefab` (named like it) at the origin of `parent`, unturned relative to it, or

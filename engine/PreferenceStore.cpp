@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cassert>
 #include <limits>
 #include <system_error>
 #include <utility>
@@ -146,7 +148,83 @@ PreferenceStore::PreferenceStore(std::filesystem::path file, Database db)
     : file_(std::move(file)), db_(std::move(db)) {}
 
 PreferenceStore::~PreferenceStore() {
+    assert(depth_ == 0 && "a transaction outlived its store");
     if (Preferences::Store() == this) Preferences::SetStore(nullptr);
+}
+
+PreferenceStore::Transaction::Transaction(PreferenceStore& store, std::string_view change) : store_(store) {
+    store_.Begin(change);
+}
+
+PreferenceStore::Transaction::~Transaction() { store_.End(); }
+
+std::string PreferenceStore::RefusedChange::Describe() const {
+    std::string text = change;
+    for (std::size_t i = 0; i < keys.size(); ++i) text.append(i == 0 ? " (" : ", ").append(keys[i]);
+    if (!keys.empty()) text += ")";
+    return text;
+}
+
+std::string PreferenceStore::RefusedSummary() const {
+    std::string text;
+    std::uint64_t named = 0;
+    for (const RefusedChange& change : refused_) {
+        if (!text.empty()) text += "; ";
+        text += change.Describe();
+        if (change.times > 1) text += " " + std::to_string(change.times) + " times";
+        named += change.times;
+    }
+    if (named < failedWrites_) text += "; and " + std::to_string(failedWrites_ - named) + " more";
+    return text;
+}
+
+void PreferenceStore::Begin(std::string_view change) {
+    if (depth_++ > 0) return;
+    open_ = {std::string(change), {}, 1};
+    openRefused_ = !Exec(db_.get(), "BEGIN");
+    if (openRefused_) LogFirstFailure("start " + std::string(change));
+}
+
+void PreferenceStore::End() {
+    assert(depth_ > 0 && "a transaction ended twice");
+    if (--depth_ > 0) return;
+    if (!openRefused_ && Exec(db_.get(), "COMMIT")) return;
+    if (!openRefused_) LogFirstFailure("save " + open_.Describe());
+    // Some errors roll back by themselves; otherwise nothing of the event may stay half-written.
+    if (sqlite3_get_autocommit(db_.get()) == 0) Exec(db_.get(), "ROLLBACK");
+    if (!open_.keys.empty()) Refuse(std::move(open_));
+}
+
+void PreferenceStore::Refuse(RefusedChange change) {
+    failedWrites_ += 1;
+    auto same = std::ranges::find_if(refused_, [&](const RefusedChange& known) {
+        return known.change == change.change && known.keys == change.keys;
+    });
+    if (same != refused_.end()) {
+        same->times += 1;
+    } else if (refused_.size() < kMaxRefusedNames) {
+        refused_.push_back(std::move(change));
+    }
+}
+
+template <class Execute>
+bool PreferenceStore::Write(const std::string& action, std::string_view key, Execute execute) {
+    if (depth_ > 0) {
+        if (std::ranges::find(open_.keys, key) == open_.keys.end()) open_.keys.emplace_back(key);
+        // Written alone, the rest of a refused event would store half of it.
+        if (openRefused_) return false;
+    }
+    if (execute() == SQLITE_DONE) {
+        if (afterWrite_) afterWrite_(key);
+        return true;
+    }
+    LogFirstFailure(action);
+    if (depth_ > 0) {
+        openRefused_ = true;
+    } else {
+        Refuse({action, {}, 1});
+    }
+    return false;
 }
 
 bool PreferenceStore::Prepare() {
@@ -223,23 +301,22 @@ bool PreferenceStore::HasKey(std::string_view key) const {
 
 bool PreferenceStore::CopyKey(std::string_view from, std::string_view to) {
     Cursor cursor(copy_.get());
-    int rc = BindText(cursor.get(), 1, from);
-    if (rc == SQLITE_OK) rc = BindText(cursor.get(), 2, to);
-    if (Step(cursor, rc) != SQLITE_DONE) {
-        WriteFailed("copy " + Quoted(from) + " to " + Quoted(to));
-        return false;
-    }
-    return sqlite3_changes(db_.get()) > 0;
+    const bool written = Write("copy " + Quoted(from) + " to " + Quoted(to), to, [&] {
+        int rc = BindText(cursor.get(), 1, from);
+        if (rc == SQLITE_OK) rc = BindText(cursor.get(), 2, to);
+        return Step(cursor, rc);
+    });
+    return written && sqlite3_changes(db_.get()) > 0;
 }
 
 void PreferenceStore::DeleteKey(std::string_view key) {
     Cursor cursor(delete_.get());
-    if (int rc = Step(cursor, BindText(cursor.get(), 1, key)); rc != SQLITE_DONE) WriteFailed("delete " + Quoted(key));
+    Write("delete " + Quoted(key), key, [&] { return Step(cursor, BindText(cursor.get(), 1, key)); });
 }
 
 void PreferenceStore::DeleteAll() {
     Cursor cursor(deleteAll_.get());
-    if (Step(cursor, SQLITE_OK) != SQLITE_DONE) WriteFailed("delete every key");
+    Write("delete every key", "every key", [&] { return Step(cursor, SQLITE_OK); });
 }
 
 void PreferenceStore::Save() {
@@ -259,10 +336,12 @@ void PreferenceStore::Save() {
 template <class BindValue>
 void PreferenceStore::Upsert(std::string_view key, Type type, BindValue bindValue) {
     Cursor cursor(upsert_.get());
-    int rc = BindText(cursor.get(), 1, key);
-    if (rc == SQLITE_OK) rc = sqlite3_bind_int(cursor.get(), 2, static_cast<int>(type));
-    if (rc == SQLITE_OK) rc = bindValue(cursor.get());
-    if (Step(cursor, rc) != SQLITE_DONE) WriteFailed("save " + Quoted(key));
+    Write("save " + Quoted(key), key, [&] {
+        int rc = BindText(cursor.get(), 1, key);
+        if (rc == SQLITE_OK) rc = sqlite3_bind_int(cursor.get(), 2, static_cast<int>(type));
+        if (rc == SQLITE_OK) rc = bindValue(cursor.get());
+        return Step(cursor, rc);
+    });
 }
 
 PreferenceStore::Cursor PreferenceStore::Find(std::string_view key, Type type) const {
@@ -287,9 +366,10 @@ void PreferenceStore::LogFailure(std::string_view action) const {
     Debug::LogError("Preferences: could not " + std::string(action) + ": " + sqlite3_errmsg(db_.get()));
 }
 
-void PreferenceStore::WriteFailed(std::string_view action) {
+void PreferenceStore::LogFirstFailure(std::string_view action) {
     // A store that cannot be written fails every change; one line says so, the count says how much.
-    if (failedWrites_++ > 0) return;
+    if (loggedFailure_) return;
+    loggedFailure_ = true;
     Debug::LogError("Preferences: could not " + std::string(action) + " in " + Quoted(file_.string()) + ": " +
                     sqlite3_errmsg(db_.get()) +
                     ". Progress from now on may not be kept; make the file and its folder writable and start again.");

@@ -12,6 +12,10 @@ bool reportedMissingStore = false;
 
 }  // namespace
 
+Preferences::Batch::Batch(std::string_view change) {
+    if (current != nullptr) transaction_.emplace(*current, change);
+}
+
 void Preferences::SetStore(PreferenceStore* store) {
     current = store;
     reportedMissingStore = false;

@@ -5,14 +5,28 @@
 #include <string>
 #include <string_view>
 
-namespace engine {
+#include "engine/PreferenceStore.h"
 
-class PreferenceStore;
+namespace engine {
 
 /// The game's preferences, routed to the current `PreferenceStore`. Main thread only. Without a
 /// store, getters return their defaults and changes are dropped with one logged error.
 class Preferences {
 public:
+    /// Puts the changes of one game event into one transaction of the current store, joining an
+    /// open one (see `PreferenceStore::Transaction`); does nothing without a store. A scope inside
+    /// a function, never kept across a frame or a wait.
+    class Batch {
+    public:
+        /// `change` names the event in the report of changes that were not saved.
+        explicit Batch(std::string_view change);
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        std::optional<PreferenceStore::Transaction> transaction_;
+    };
+
     /// Non-owning; the engine sets it at start-up. A store detaches itself when destroyed.
     static void SetStore(PreferenceStore* store);
     static PreferenceStore* Store();

@@ -1,10 +1,9 @@
 #include "engine/Resources.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/Application.h"
+#include "engine/TextFile.h"
 
 namespace engine {
 
@@ -19,12 +18,8 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
     for (const char* ext : {".txt", ".xml", ".plist", ".json", ""}) {
         auto file = base;
         file += ext;
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(file, ec)) continue;
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
+        std::string ignored;
+        if (auto text = TextFile::Read(file, kMaxFileBytes, ignored)) return text;
     }
     return std::nullopt;
 }

@@ -4,6 +4,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/animation/ParticleSystem.h"
+#include "engine/physics/DrawnPoses.h"
 #include "engine/rendering/Camera.h"
 #include "engine/rendering/MeshRenderer.h"
 
@@ -19,6 +20,7 @@ const MeshDrawList& MeshBatcher::Prepare(const std::vector<engine::MeshRenderer*
     list_.batches.clear();
     const engine::Vector3 eye = camera.transform().position();
     const engine::Vector3 forward = camera.transform().forward();
+    const engine::DrawnPoses drawn = engine::DrawnPoses::Current();
     for (std::uint32_t i = 0; i < renderers.size(); ++i) {
         const engine::MeshRenderer& r = *renderers[i];
         const engine::Mesh& mesh = r.mesh();
@@ -26,8 +28,9 @@ const MeshDrawList& MeshBatcher::Prepare(const std::vector<engine::MeshRenderer*
         const engine::Transform& t = r.transform();
         const engine::Vector3 position = t.position();
         // The transform's own map: a stretched parent above a turned child shears the mesh, as it
-        // does the points physics and game code place.
-        models_[i] = t.localToWorldMatrix();
+        // does the points physics and game code place. A moving body is drawn between its last
+        // two physics poses, so physics at its own rate does not judder at the frame rate.
+        models_[i] = drawn.LocalToWorld(t);
         const engine::Material* material = r.drawnMaterial();
         const float depth = engine::Vector3::Dot(position - eye, forward);
         (material && material->transparent ? transparent_ : opaque_).push_back({&mesh, material, depth, i});

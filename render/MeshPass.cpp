@@ -59,19 +59,31 @@ struct Vertex {
 
 }  // namespace
 
-MeshPass::MeshPass() : program_(kVertex, kFragment) { glGenBuffers(1, &instanceBuffer_); }
+MeshPass::MeshPass() : program_(kVertex, kFragment) {
+    glGenBuffers(1, &instanceBuffer_);
+    destroyed_ = engine::Mesh::destroyed().Subscribe([this](std::uint64_t id) { Forget(id); });
+}
 
 MeshPass::~MeshPass() {
-    for (auto& [mesh, gpu] : meshes_) {
-        glDeleteVertexArrays(1, &gpu.vao);
-        glDeleteBuffers(1, &gpu.vertices);
-        glDeleteBuffers(1, &gpu.indices);
-    }
+    for (auto& [id, gpu] : meshes_) Free(gpu);
     glDeleteBuffers(1, &instanceBuffer_);
 }
 
+void MeshPass::Free(GpuMesh& gpu) {
+    glDeleteVertexArrays(1, &gpu.vao);
+    glDeleteBuffers(1, &gpu.vertices);
+    glDeleteBuffers(1, &gpu.indices);
+}
+
+void MeshPass::Forget(std::uint64_t meshId) {
+    auto it = meshes_.find(meshId);
+    if (it == meshes_.end()) return;
+    Free(it->second);
+    meshes_.erase(it);
+}
+
 MeshPass::GpuMesh& MeshPass::Upload(const engine::Mesh& mesh) {
-    auto [it, added] = meshes_.try_emplace(&mesh);
+    auto [it, added] = meshes_.try_emplace(mesh.id());
     GpuMesh& gpu = it->second;
     if (!added) return gpu;
     std::vector<Vertex> vertices(mesh.positions.size());

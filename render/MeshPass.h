@@ -2,10 +2,12 @@
 
 #include <epoxy/gl.h>
 
-#include <map>
+#include <cstdint>
+#include <unordered_map>
 
 #include "engine/Color.h"
 #include "engine/Matrix4x4.h"
+#include "engine/Subscription.h"
 #include "render/GlProgram.h"
 #include "render/MeshBatcher.h"
 
@@ -20,7 +22,9 @@ struct SceneLight {
     engine::Color ambient{0.4f, 0.4f, 0.45f, 1};
 };
 
-/// Draws mesh batches instanced with the one lit shader.
+/// Draws mesh batches instanced with the one lit shader. A mesh's buffers are made the first time
+/// it is drawn, keyed by its id, and freed when the mesh is destroyed, so the GL context must be
+/// current wherever meshes end while the pass lives.
 class MeshPass {
 public:
     MeshPass();
@@ -31,6 +35,8 @@ public:
     /// Returns the number of draw calls.
     int Draw(const MeshDrawList& list, const engine::Matrix4x4& viewProjection, const SceneLight& light,
              TextureCache& textures);
+    /// How many meshes have buffers.
+    std::size_t cachedMeshes() const { return meshes_.size(); }
 
 private:
     struct GpuMesh {
@@ -39,10 +45,13 @@ private:
     };
     GpuMesh& Upload(const engine::Mesh& mesh);
     void PointInstances(std::uint32_t first);
+    void Forget(std::uint64_t meshId);
+    static void Free(GpuMesh& gpu);
 
     GlProgram program_;
     GLuint instanceBuffer_ = 0;
-    std::map<const engine::Mesh*, GpuMesh> meshes_;
+    std::unordered_map<std::uint64_t, GpuMesh> meshes_;
+    engine::Subscription destroyed_;
 };
 
 }  // namespace render

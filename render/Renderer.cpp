@@ -28,10 +28,6 @@ const T* ActiveFirst(const std::vector<T*>& items) {
 
 }  // namespace
 
-Renderer::Renderer() {
-    texts_.onForget = [this](const engine::Texture* texture) { textures_.Forget(texture); };
-}
-
 SceneLight Renderer::Lighting() const {
     const auto& lists = engine::RenderLists::Of(*engine::Engine::Current());
     SceneLight light;

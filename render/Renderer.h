@@ -24,7 +24,7 @@ struct FrameStats {
 /// canvases in sorting order. Needs a current OpenGL 3.3 core context for its whole life.
 class Renderer {
 public:
-    Renderer();
+    Renderer() = default;
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 

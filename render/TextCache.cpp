@@ -8,6 +8,7 @@
 
 #include "engine/Application.h"
 #include "engine/Debug.h"
+#include "engine/TextFile.h"
 #include "engine/ui/Text.h"
 
 namespace render {
@@ -23,8 +24,9 @@ std::string FontPath(const std::string& font) {
 
 }  // namespace
 
+// The library counts initialisations: every cache takes one of its own and gives back only that.
 TextCache::TextCache() {
-    ready_ = TTF_WasInit() > 0 || TTF_Init() == 0;
+    ready_ = TTF_Init() == 0;
     if (!ready_) engine::Debug::LogError(std::string("Text cannot be drawn: ") + TTF_GetError());
 }
 
@@ -37,7 +39,8 @@ TextCache::~TextCache() {
 TTF_Font* TextCache::Font(const std::string& file, int pixelSize) {
     auto key = std::make_pair(file, pixelSize);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    TTF_Font* font = TTF_OpenFont(FontPath(file).c_str(), pixelSize);
+    // Opening a FIFO would wait for a writer forever.
+    TTF_Font* font = engine::TextFile::IsRegular(FontPath(file)) ? TTF_OpenFont(FontPath(file).c_str(), pixelSize) : nullptr;
     if (!font) engine::Debug::LogError("Font " + FontPath(file) + ": " + TTF_GetError());
     fonts_.emplace(std::move(key), font);  // a failure is remembered too, and logged once
     return font;
@@ -96,7 +99,6 @@ void TextCache::EndFrame() {
             (it++)->second.used = false;
             continue;
         }
-        if (onForget && it->second.texture) onForget(it->second.texture.get());
         it = entries_.erase(it);
     }
 }

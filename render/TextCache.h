@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,7 +16,8 @@ class Text;
 namespace render {
 
 /// Turns UI texts into textures of white glyphs (tinted when drawn), laying a text out again
-/// only when what it shows changes.
+/// only when what it shows changes. Holds the font library initialised while it lives (each
+/// cache once, so caches and other users may come and go in any order).
 class TextCache {
 public:
     TextCache();
@@ -30,9 +30,8 @@ public:
     const engine::Texture* Get(const engine::Text& text, int pixelSize, int wrapWidth);
     /// How many times a text has been laid out since the cache was made.
     std::size_t layouts() const { return layouts_; }
-    /// Forgets texts not asked for since the last call, telling `onForget` of their textures.
+    /// Forgets texts not asked for since the last call, destroying their textures.
     void EndFrame();
-    std::function<void(const engine::Texture*)> onForget;
 
 private:
     struct Entry {
@@ -44,6 +43,8 @@ private:
     TTF_Font* Font(const std::string& file, int pixelSize);
     void Render(const engine::Text& text, Entry& entry);
 
+    /// True when this cache's own initialisation of the font library succeeded: it then owes
+    /// the library exactly one quit.
     bool ready_ = false;
     std::map<const engine::Text*, Entry> entries_;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;

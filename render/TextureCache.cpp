@@ -9,6 +9,7 @@
 
 #include "engine/Application.h"
 #include "engine/Debug.h"
+#include "engine/TextFile.h"
 #include "engine/rendering/Texture.h"
 
 namespace render {
@@ -16,6 +17,7 @@ namespace render {
 TextureCache::TextureCache() {
     const std::uint8_t white[4] = {255, 255, 255, 255};
     white_ = Upload(1, 1, white, 0);
+    destroyed_ = engine::Texture::destroyed().Subscribe([this](std::uint64_t id) { Forget(id); });
 }
 
 TextureCache::~TextureCache() {
@@ -39,6 +41,11 @@ GLuint TextureCache::Upload(int width, int height, const void* rgba, GLuint id) 
 
 GLuint TextureCache::LoadFile(engine::Texture& texture) {
     const auto path = std::filesystem::path(engine::Application::dataPath()) / texture.name();
+    // Opening a FIFO would wait for a writer forever.
+    if (!engine::TextFile::IsRegular(path)) {
+        engine::Debug::LogError("Texture " + texture.name() + ": " + path.string() + " is not a regular file");
+        return white_;
+    }
     SDL_Surface* loaded = IMG_Load(path.string().c_str());
     SDL_Surface* rgba = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;
     SDL_FreeSurface(loaded);
@@ -60,7 +67,7 @@ GLuint TextureCache::LoadFile(engine::Texture& texture) {
 
 GLuint TextureCache::Get(const engine::Texture* texture) {
     if (!texture) return white_;
-    auto [it, added] = entries_.try_emplace(texture);
+    auto [it, added] = entries_.try_emplace(texture->id());
     Entry& entry = it->second;
     if (texture->pixels().empty()) {
         if (added) entry.id = texture->name().empty() ? white_ : LoadFile(const_cast<engine::Texture&>(*texture));
@@ -74,8 +81,8 @@ GLuint TextureCache::Get(const engine::Texture* texture) {
     return entry.id;
 }
 
-void TextureCache::Forget(const engine::Texture* texture) {
-    auto it = entries_.find(texture);
+void TextureCache::Forget(std::uint64_t textureId) {
+    auto it = entries_.find(textureId);
     if (it == entries_.end()) return;
     if (it->second.id != white_) glDeleteTextures(1, &it->second.id);
     entries_.erase(it);

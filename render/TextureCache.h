@@ -3,7 +3,9 @@
 #include <epoxy/gl.h>
 
 #include <cstdint>
-#include <map>
+#include <unordered_map>
+
+#include "engine/Subscription.h"
 
 namespace engine {
 class Texture;
@@ -13,7 +15,9 @@ namespace render {
 
 /// GL textures for engine textures: file textures are decoded (PNG) from the assets folder the
 /// first time they are drawn, textures with pixels are uploaded again when their pixels change.
-/// A texture that cannot be read draws as white, and is tried once only.
+/// A texture that cannot be read draws as white, and is tried once only. Entries are keyed by the
+/// texture's id and freed when the texture is destroyed, so the GL context must be current
+/// wherever textures end while the cache lives.
 class TextureCache {
 public:
     TextureCache();
@@ -23,8 +27,8 @@ public:
 
     /// The GL name to bind for `texture` (null: plain white).
     GLuint Get(const engine::Texture* texture);
-    /// Lets go of the GL texture of an engine texture that is about to be destroyed.
-    void Forget(const engine::Texture* texture);
+    /// How many textures have a GL copy (or a remembered failure).
+    std::size_t size() const { return entries_.size(); }
 
 private:
     struct Entry {
@@ -33,9 +37,11 @@ private:
     };
     GLuint Upload(int width, int height, const void* rgba, GLuint id);
     GLuint LoadFile(engine::Texture& texture);
+    void Forget(std::uint64_t textureId);
 
     GLuint white_ = 0;
-    std::map<const engine::Texture*, Entry> entries_;
+    std::unordered_map<std::uint64_t, Entry> entries_;
+    engine::Subscription destroyed_;
 };
 
 }  // namespace render

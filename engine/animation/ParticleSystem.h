@@ -39,6 +39,8 @@ public:
     bool looping = true;
     float duration = 5;
     bool playOnAwake = true;
+    /// The most particles one system may hold, and emit in a second.
+    static constexpr int kMostParticles = 10000;
     int maxParticles = 1000;
     /// Particles per second.
     float emissionRate = 10;

@@ -1,5 +1,6 @@
 #include "engine/documents/DocumentBuilder.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -9,6 +10,7 @@
 #include "engine/documents/ComponentRegistry.h"
 #include "engine/documents/DocumentError.h"
 #include "engine/documents/DocumentLibrary.h"
+#include "engine/documents/DocumentLimits.h"
 #include "engine/documents/FieldCodec.h"
 
 namespace engine {
@@ -42,6 +44,11 @@ GameObject* FindByPath(GameObject& root, std::string_view path) {
         path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
     }
     return at;
+}
+
+std::string TooDeep() {
+    return "expected objects nested at most " + std::to_string(DocumentLimits::kMaxObjectDepth) +
+           " levels deep (template instances included), got deeper";
 }
 }  // namespace
 
@@ -100,15 +107,28 @@ GameObject& DocumentBuilder::Build(const DocumentJson& json, Make&& make, bool* 
     }
     CheckMembers(json, true);
     const std::string templateName = ReadValue<std::string>(json, "template", *this);
-    const Prefab* prefab = nullptr;
-    {
-        Step step(*this, "template");
-        prefab = &library_.TemplateForInstance(templateName, *this);
-    }
-    GameObject& object = make(prefab->name);
-    prefab->build(object);
-    if (active) *active = library_.TemplateRootActive(*prefab);
-    ApplyProperties(object, json, object.parent() != nullptr);
+    const Prefab& prefab = InstanceTemplate(templateName);
+    GameObject& object = make(prefab.name);
+    if (active) *active = library_.TemplateRootActive(prefab);
+    FillInstance(object, prefab, templateName, json, object.parent() != nullptr);
+    if (active && json.contains("active")) *active = json.at("active").get<bool>();
+    return object;
+}
+
+const Prefab& DocumentBuilder::InstanceTemplate(const std::string& name) {
+    Step step(*this, "template");
+    const Prefab& prefab = library_.TemplateForInstance(name, *this);
+    // The instance's tree hangs from this level: its root takes this one.
+    const std::size_t reach = depth_ - 1 + library_.TemplateHeight(prefab);
+    if (reach > DocumentLimits::kMaxObjectDepth) Fail(TooDeep());
+    height_ = std::max(height_, reach);
+    return prefab;
+}
+
+void DocumentBuilder::FillInstance(GameObject& object, const Prefab& prefab, const std::string& templateName,
+                                   const DocumentJson& json, bool setActive) {
+    prefab.build(object);
+    ApplyProperties(object, json, setActive);
     NoteId(object, json);
     if (json.contains("overrides")) {
         Step step(*this, "overrides");
@@ -116,8 +136,6 @@ GameObject& DocumentBuilder::Build(const DocumentJson& json, Make&& make, bool* 
     }
     AddComponents(object, json);
     AddChildren(object, json);
-    if (active && json.contains("active")) *active = json.at("active").get<bool>();
-    return object;
 }
 
 void DocumentBuilder::CheckMembers(const DocumentJson& json, bool isInstance) {
@@ -137,8 +155,17 @@ void DocumentBuilder::CheckMembers(const DocumentJson& json, bool isInstance) {
 
 void DocumentBuilder::Fill(GameObject& object, const DocumentJson& json) {
     if (!json.is_object()) Fail("an object {\"name\", \"components\", \"children\", ...}", json);
+    const bool setActive = object.parent() != nullptr || object.activeSelf();
+    if (json.contains("template")) {
+        // A template based on another is that one's instance, with its changes.
+        CheckMembers(json, true);
+        const std::string templateName = ReadValue<std::string>(json, "template", *this);
+        FillInstance(object, InstanceTemplate(templateName), templateName, json, setActive);
+        return;
+    }
     CheckMembers(json, false);
-    ApplyProperties(object, json, object.parent() != nullptr || object.activeSelf());
+    height_ = std::max(height_, depth_);
+    ApplyProperties(object, json, setActive);
     NoteId(object, json);
     AddComponents(object, json);
     AddChildren(object, json);
@@ -203,10 +230,14 @@ void DocumentBuilder::AddChildren(GameObject& object, const DocumentJson& json) 
     Step step(*this, "children");
     const DocumentJson& list = json.at("children");
     if (!list.is_array()) Fail("a list of objects", list);
+    if (list.empty()) return;
+    if (depth_ >= DocumentLimits::kMaxObjectDepth) Fail(TooDeep());
+    ++depth_;
     for (std::size_t i = 0; i < list.size(); ++i) {
         Step at(*this, i);
         BuildChild(list[i], object);
     }
+    --depth_;
 }
 
 void DocumentBuilder::ApplyOverrides(GameObject& instance, const DocumentJson& overrides, const std::string& templateName) {

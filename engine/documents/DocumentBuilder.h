@@ -31,11 +31,15 @@ public:
     /// Builds the object (or template instance) described by `json` as a root of `scene`, held
     /// inactive; `active` receives the flag the document gives it.
     GameObject& BuildRoot(const DocumentJson& json, Scene& scene, bool& active);
-    /// Fills `object`, already made, from the object description `json`.
+    /// Fills `object`, already made, from the object description `json`, which may also be a
+    /// template instance (a template based on another).
     void Fill(GameObject& object, const DocumentJson& json);
     /// Resolves every reference read so far, then runs the components' document checks; call
     /// once all objects exist.
     void ResolveReferences();
+    /// How many levels of objects the built tree has (its first object is level 1), counted
+    /// through the templates it places.
+    std::size_t height() const { return height_; }
 
 private:
     struct Checked {
@@ -54,6 +58,11 @@ private:
     /// Makes the object (instantiating its template when it names one) and fills it from `json`.
     template <class Make>
     GameObject& Build(const DocumentJson& json, Make&& make, bool* active);
+    /// The template an instance names, refused at its "template" member.
+    const Prefab& InstanceTemplate(const std::string& name);
+    /// Builds `prefab` into `object`, then applies the instance's own members from `json`.
+    void FillInstance(GameObject& object, const Prefab& prefab, const std::string& templateName, const DocumentJson& json,
+                      bool setActive);
     void ApplyProperties(GameObject& object, const DocumentJson& json, bool setActive);
     void AddComponents(GameObject& object, const DocumentJson& json);
     void AddChildren(GameObject& object, const DocumentJson& json);
@@ -66,6 +75,8 @@ private:
     std::map<std::string, Handle<GameObject>, std::less<>> ids_;
     std::vector<Reference> references_;
     std::vector<Checked> checked_;
+    std::size_t depth_ = 1;   // level of the object being filled
+    std::size_t height_ = 0;  // deepest level reached
 };
 
 }  // namespace engine

@@ -2,14 +2,15 @@
 
 #include <algorithm>
 #include <cassert>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "engine/GameObject.h"
+#include "engine/JsonDepth.h"
 #include "engine/Scene.h"
+#include "engine/TextFile.h"
 #include "engine/documents/DocumentBuilder.h"
 #include "engine/documents/DocumentError.h"
+#include "engine/documents/DocumentLimits.h"
 
 namespace engine {
 
@@ -18,7 +19,8 @@ struct DocumentLibrary::Template_ {
     std::string file;
     DocumentJson json;
     Prefab prefab;
-    bool loading = true;  // being checked: an instance of it now would include itself
+    std::size_t height = 1;  // levels of objects its tree has, counted through its instances
+    bool loading = true;     // being checked: an instance of it now would include itself
 };
 
 namespace {
@@ -99,11 +101,14 @@ DocumentJson DocumentLibrary::Parse(const std::string& file, const std::map<std:
     if (auto it = inline_.find(name); it != inline_.end()) {
         text = it->second;
     } else {
-        std::ifstream in(folder_ / file, std::ios::binary);
-        if (!in) throw DocumentError(file, "", "expected a document, but there is no such file");
-        std::ostringstream buffer;
-        buffer << in.rdbuf();
-        text = buffer.str();
+        std::string why;
+        auto read = TextFile::Read(folder_ / file, DocumentLimits::kMaxFileBytes, why);
+        if (!read) throw DocumentError(file, "", "expected a document, but " + why);
+        text = std::move(*read);
+    }
+    if (const auto at = JsonDepth::FirstBeyond(text, DocumentLimits::kMaxJsonDepth); at != JsonDepth::npos) {
+        throw DocumentError(file, "", "expected JSON nested at most " + std::to_string(DocumentLimits::kMaxJsonDepth) +
+                                          " levels deep, got deeper at " + LineAndColumn(text, at));
     }
     try {
         return DocumentJson::parse(text);
@@ -144,9 +149,16 @@ DocumentLibrary::Template_& DocumentLibrary::Load(std::string_view name, ReadCon
     auto entry = std::make_unique<Template_>();
     entry->name = std::string(name);
     entry->file = TemplateFile(name);
-    bool exists = inlineTemplates_.contains(name) ||
-                  (IsPlainName(name) && std::filesystem::is_regular_file(folder_ / entry->file));
+    // Anything else under that name (a FIFO, a folder) is refused by the read, saying what it is.
+    std::error_code ec;
+    bool exists = inlineTemplates_.contains(name) || (IsPlainName(name) && std::filesystem::exists(folder_ / entry->file, ec));
     if (!exists) from.Fail("the name of a template in templates/", DocumentJson(name));
+    if (chain_.size() >= DocumentLimits::kMaxTemplateChain) {
+        std::string names;
+        for (const std::string& outer : chain_) names += outer + " > ";
+        from.Fail("expected templates based on one another at most " + std::to_string(DocumentLimits::kMaxTemplateChain) +
+                  " deep, got " + names + std::string(name));
+    }
     entry->json = Parse(entry->file, inlineTemplates_, name);
     CheckTopLevel(entry->json, entry->file, "object", "a template {\"object\": {...}}");
     const DocumentJson& root = entry->json.at("object");
@@ -160,10 +172,12 @@ DocumentLibrary::Template_& DocumentLibrary::Load(std::string_view name, ReadCon
             builder.Fill(object, self->json.at("object"));
             builder.ResolveReferences();
         });
+        self->height = builder.height();
     };
     Template_& ref = *entry;
     std::string key = entry->name;
     templates_.emplace(std::move(key), std::move(entry));
+    chain_.push_back(ref.name);
     try {
         // Built once, held inactive and freed again: a bad template is refused now, not when a
         // pool first makes a copy in the middle of play.
@@ -171,10 +185,16 @@ DocumentLibrary::Template_& DocumentLibrary::Load(std::string_view name, ReadCon
         GameObject& probe = GameObject::Create(ref.prefab.name, scratch);
         probe.SetActive(false);
         ref.prefab.build(probe);
+        ref.prefab.position = probe.transform().localPosition();
+        // Copies are named as the build leaves them: one based on another without a name of its
+        // own takes the other's.
+        ref.prefab.name = probe.name();
     } catch (...) {
+        chain_.pop_back();
         templates_.erase(templates_.find(name));
         throw;
     }
+    chain_.pop_back();
     ref.loading = false;
     return ref;
 }
@@ -189,9 +209,21 @@ const Prefab& DocumentLibrary::TemplateForInstance(std::string_view name, ReadCo
 
 bool DocumentLibrary::TemplateRootActive(const Prefab& prefab) const {
     for (const auto& [name, entry] : templates_) {
-        if (&entry->prefab == &prefab) return entry->json.at("object").value("active", true);
+        if (&entry->prefab != &prefab) continue;
+        const DocumentJson& root = entry->json.at("object");
+        if (root.contains("active")) return root.at("active").get<bool>();
+        if (!root.contains("template")) return true;
+        auto base = templates_.find(root.at("template").get<std::string>());
+        return base == templates_.end() || TemplateRootActive(base->second->prefab);
     }
     return true;
+}
+
+std::size_t DocumentLibrary::TemplateHeight(const Prefab& prefab) const {
+    for (const auto& [name, entry] : templates_) {
+        if (&entry->prefab == &prefab) return entry->height;
+    }
+    return 1;
 }
 
 const std::string* DocumentLibrary::TemplateName(const Prefab* prefab) const {

@@ -16,9 +16,11 @@ namespace engine {
 class ReadContext;
 
 /// The scene and template documents of an assets folder: `scenes/<scene name>.json` holds
-/// `{"objects": [...]}`, `templates/<name>.json` holds `{"object": {...}}`. Scenes are read at
-/// each load, so an edited file takes effect on the next one; templates are read once, checked
-/// by building them once, and cached, so the Prefab of a name stays the same object.
+/// `{"objects": [...]}`, `templates/<name>.json` holds `{"object": {...}}`; a template's object
+/// may be an instance of another template (`{"template": ..., "overrides": ...}`), which it is
+/// then based on. Scenes are read at each load, so an edited file takes effect on the next one;
+/// templates are read once, checked by building them once, and cached, so the Prefab of a name
+/// stays the same object.
 class DocumentLibrary {
 public:
     explicit DocumentLibrary(std::filesystem::path folder);
@@ -48,6 +50,8 @@ public:
     const Prefab& TemplateForInstance(std::string_view name, ReadContext& from);
     /// Whether the root of a template made here is active in its document.
     bool TemplateRootActive(const Prefab& prefab) const;
+    /// How many levels of objects a template made here builds, its root included.
+    std::size_t TemplateHeight(const Prefab& prefab) const;
     /// The document name of a template made here, or null for another Prefab.
     const std::string* TemplateName(const Prefab* prefab) const;
 
@@ -67,6 +71,8 @@ private:
     std::map<std::string, std::string, std::less<>> inlineScenes_;
     std::map<std::string, std::string, std::less<>> inlineTemplates_;
     std::map<std::string, std::unique_ptr<Template_>, std::less<>> templates_;
+    /// The templates being loaded, outermost first: each one's check loads the next.
+    std::vector<std::string> chain_;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/documents/WriteContext.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <vector>
 
 namespace engine {
@@ -91,6 +92,28 @@ DocumentJson TypeDescription::WriteFields(const void* owner, WriteContext& conte
         if (fresh == defaults.end() || *fresh != value) out[field.name] = std::move(value);
     }
     return out;
+}
+
+DocumentJson TypeDescription::StoreFields(const void* owner) const {
+    DocumentJson out = DocumentJson::object();
+    for (const auto& field : fields_) {
+        if (!field.store) throw std::logic_error("no stored form: " + name_ + "." + field.name + " cannot be saved");
+        out[field.name] = field.store(owner);
+    }
+    return out;
+}
+
+void TypeDescription::RestoreFields(void* owner, const DocumentJson& members) const {
+    if (!members.is_object()) {
+        throw DocumentJson::type_error::create(302, std::string("a record must be an object, not ") + members.type_name(),
+                                               &members);
+    }
+    for (const auto& field : fields_) {
+        auto it = members.find(field.name);
+        if (it == members.end() || it->is_null()) continue;
+        if (!field.restore) throw std::logic_error("no stored form: " + name_ + "." + field.name + " cannot be read");
+        field.restore(owner, *it);
+    }
 }
 
 }  // namespace engine

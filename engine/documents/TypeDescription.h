@@ -37,6 +37,10 @@ struct FieldDescription {
     std::function<DocumentJson(const void* owner, WriteContext& context)> write;
     std::shared_ptr<FieldLimits> limits;
     bool numeric = false;  ///< numbers, or lists and maps of numbers: what a range may bound
+    /// The field as a saved game keeps it (see StoredForm); set for the fields of records whose
+    /// type has a stored form, empty otherwise.
+    std::function<DocumentJson(const void* owner)> store;
+    std::function<void(void* owner, const DocumentJson& value)> restore;
 };
 
 /// A method that bound actions in documents may call, with at most one constant argument.
@@ -90,6 +94,13 @@ public:
     void ReadFields(void* owner, const DocumentJson& members, ReadContext& context, std::string_view skip = {}) const;
     /// The fields of `owner` that differ from a fresh instance, in registration order.
     DocumentJson WriteFields(const void* owner, WriteContext& context) const;
+
+    /// Every field of the record `owner` in registration order, as a saved game keeps it. Throws
+    /// std::logic_error when a field has no stored form.
+    DocumentJson StoreFields(const void* owner) const;
+    /// Reads a saved record into `owner`: members missing or null keep their value, members that
+    /// are no field are ignored. Throws DocumentJson::exception for a value that is no such record.
+    void RestoreFields(void* owner, const DocumentJson& members) const;
 
 private:
     friend class ComponentRegistry;

@@ -26,7 +26,7 @@ public:
     /// Offset of the shape from the object's origin, in the object's frame (scaled with it).
     Vector3 center() const { return center_; }
     void SetCenter(Vector3 center);
-    /// The enabled rigidbody on the same object whose shape this is or which this one rides with.
+    /// The enabled rigidbody on the same object that this collider is a part of or rides with.
     Rigidbody* attachedRigidbody() const;
 
     void OnEnable() override;

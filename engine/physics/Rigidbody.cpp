@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/documents/ComponentRegistration.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/internal/BodyState.h"
 #include "engine/physics/internal/BulletMath.h"
 #include "engine/physics/internal/PhysicsWorld.h"
 
@@ -26,7 +27,7 @@ using bullet::FromBt;
 using bullet::ToBt;
 
 namespace {
-btRigidBody* BodyOf(Collider* shape) { return PhysicsWorld::BodyOf(shape); }
+btRigidBody* BodyOf(const Rigidbody& rb) { return PhysicsWorld::BodyOf(rb); }
 }  // namespace
 
 Rigidbody::Rigidbody() = default;
@@ -64,35 +65,35 @@ void Rigidbody::SetUseGravity(bool gravity) {
 
 void Rigidbody::SetDrag(float drag) {
     drag_ = drag;
-    if (btRigidBody* body = BodyOf(shape_)) body->setDamping(PhysicsWorld::Damping(drag_), body->getAngularDamping());
+    if (btRigidBody* body = BodyOf(*this)) body->setDamping(PhysicsWorld::Damping(drag_), body->getAngularDamping());
 }
 
 void Rigidbody::SetAngularDrag(float drag) {
     angularDrag_ = drag;
-    if (btRigidBody* body = BodyOf(shape_)) body->setDamping(body->getLinearDamping(), PhysicsWorld::Damping(drag));
+    if (btRigidBody* body = BodyOf(*this)) body->setDamping(body->getLinearDamping(), PhysicsWorld::Damping(drag));
 }
 
 Vector3 Rigidbody::velocity() const {
-    btRigidBody* body = BodyOf(shape_);
+    btRigidBody* body = BodyOf(*this);
     return body ? FromBt(body->getLinearVelocity()) : velocity_;
 }
 
 void Rigidbody::SetVelocity(Vector3 velocity) {
     velocity_ = velocity;
-    if (btRigidBody* body = BodyOf(shape_); body && !isKinematic_) {
+    if (btRigidBody* body = BodyOf(*this); body && !isKinematic_) {
         body->setLinearVelocity(ToBt(velocity));
         body->activate(true);
     }
 }
 
 Vector3 Rigidbody::angularVelocity() const {
-    btRigidBody* body = BodyOf(shape_);
+    btRigidBody* body = BodyOf(*this);
     return body ? FromBt(body->getAngularVelocity()) : angularVelocity_;
 }
 
 void Rigidbody::SetAngularVelocity(Vector3 velocity) {
     angularVelocity_ = velocity;
-    if (btRigidBody* body = BodyOf(shape_); body && !isKinematic_) {
+    if (btRigidBody* body = BodyOf(*this); body && !isKinematic_) {
         body->setAngularVelocity(ToBt(velocity));
         body->activate(true);
     }
@@ -102,7 +103,7 @@ void Rigidbody::ApplyVelocityChange(Vector3 change) { SetVelocity(velocity() + c
 
 void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
     if (isKinematic_) return;
-    btRigidBody* body = BodyOf(shape_);
+    btRigidBody* body = BodyOf(*this);
     float mass = std::max(mass_, 1e-4f);
     switch (mode) {
         case ForceMode::Force:
@@ -123,8 +124,7 @@ void Rigidbody::AddRelativeForce(Vector3 force, ForceMode mode) {
 
 void Rigidbody::AddExplosionForce(float force, Vector3 position, float radius, float upwardsModifier,
                                   ForceMode mode) {
-    btRigidBody* body = BodyOf(shape_);
-    Vector3 centre = body ? FromBt(body->getCenterOfMassPosition()) : transform().position();
+    Vector3 centre = worldCenterOfMass();
     float distance = Vector3::Distance(centre, position);
     float falloff = 1;
     if (radius > 0) {
@@ -136,13 +136,26 @@ void Rigidbody::AddExplosionForce(float force, Vector3 position, float radius, f
     AddForce(direction * (force * falloff), mode);
 }
 
+Vector3 Rigidbody::centerOfMass() const { return body_ ? FromBt(body_->principal.getOrigin()) : Vector3::zero(); }
+
+Vector3 Rigidbody::worldCenterOfMass() const {
+    btRigidBody* body = BodyOf(*this);
+    return body ? FromBt(body->getCenterOfMassPosition()) : transform().position();
+}
+
+Vector3 Rigidbody::inertiaTensor() const { return body_ ? FromBt(body_->inertia) : Vector3::zero(); }
+
+Quaternion Rigidbody::inertiaTensorRotation() const {
+    return body_ ? FromBt(body_->principal.getRotation()) : Quaternion::identity();
+}
+
 bool Rigidbody::IsSleeping() const {
-    btRigidBody* body = BodyOf(shape_);
+    btRigidBody* body = BodyOf(*this);
     return body && !body->isKinematicObject() && !body->isActive();
 }
 
 void Rigidbody::Sleep() {
-    btRigidBody* body = BodyOf(shape_);
+    btRigidBody* body = BodyOf(*this);
     if (!body || body->isKinematicObject()) return;
     body->setLinearVelocity(btVector3(0, 0, 0));
     body->setAngularVelocity(btVector3(0, 0, 0));
@@ -150,7 +163,7 @@ void Rigidbody::Sleep() {
 }
 
 void Rigidbody::WakeUp() {
-    if (btRigidBody* body = BodyOf(shape_)) body->activate(true);
+    if (btRigidBody* body = BodyOf(*this)) body->activate(true);
 }
 
 }  // namespace engine

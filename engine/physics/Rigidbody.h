@@ -1,20 +1,27 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Quaternion.h"
 #include "engine/Vector3.h"
 #include "engine/physics/ForceMode.h"
 
 namespace engine {
 
 class Collider;
+struct BodyState;
 
-/// Makes its object a simulated body. The body's shape is the first enabled solid box, sphere or
-/// capsule collider on the same object (colliders of child objects are not part of it); without
-/// one the body waits for one and ignores forces, keeping impulses and velocity changes as its
-/// velocity. After each physics step a moving body sets its object's world pose; an object moved
-/// by game code (teleport, re-parenting) moves its body before the next step, keeping the body's
+/// Makes its object a simulated body. The body is every enabled solid box, sphere and capsule
+/// collider on the same object together (colliders of child objects are not part of it): its
+/// mass is spread over them by volume, so its centre of mass and inertia come from all of them,
+/// and each reports its own contacts. Triggers and mesh colliders on the object are no part of
+/// it; they ride along. Without a part the body waits for one and ignores forces, keeping
+/// impulses and velocity changes as its velocity. After each physics step a moving body sets its
+/// object's world pose: game code always reads and writes the simulated pose, and only drawing
+/// sees the pose between the last two steps (`DrawnPoses`). An object moved by
+/// game code (teleport, re-parenting) moves its body before the next step, keeping the body's
 /// velocity.
 class Rigidbody : public Component {
 public:
@@ -53,6 +60,16 @@ public:
     void AddExplosionForce(float force, Vector3 position, float radius, float upwardsModifier = 0,
                            ForceMode mode = ForceMode::Force);
 
+    /// The centre of mass, from the object's origin in the object's turned frame (scale applied);
+    /// zero without parts.
+    Vector3 centerOfMass() const;
+    Vector3 worldCenterOfMass() const;
+    /// The moments of inertia about the principal axes through the centre of mass (kg m²), for
+    /// the body's mass even while kinematic; zero without parts.
+    Vector3 inertiaTensor() const;
+    /// The principal axes in the object's frame.
+    Quaternion inertiaTensorRotation() const;
+
     /// A sleeping body is skipped by the simulation until something touches or wakes it.
     bool IsSleeping() const;
     void Sleep();
@@ -69,8 +86,8 @@ private:
     void Refit();
     void ApplyVelocityChange(Vector3 change);
 
-    Collider* shape_ = nullptr;          // the collider that is this body in the world
-    std::vector<Collider*> riders_;      // other colliders of the object that move with it
+    std::unique_ptr<BodyState> body_;    // set while it has parts in the world
+    std::vector<Collider*> riders_;      // the object's triggers and meshes that move with it
     float mass_ = 1;
     bool isKinematic_ = false;
     bool useGravity_ = true;

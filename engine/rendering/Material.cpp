@@ -3,11 +3,12 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
-#include <fstream>
 
 #include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
+#include "engine/JsonDepth.h"
+#include "engine/TextFile.h"
 #include "engine/rendering/Texture.h"
 
 namespace engine {
@@ -55,12 +56,17 @@ void Apply(Material& material, const Json& json) {
 Material::Material(std::string name) : name_(std::move(name)) {
     if (name_.empty()) return;
     const auto file = std::filesystem::path(Application::dataPath()) / "materials" / (name_ + ".json");
-    std::ifstream in(file);
-    if (!in) return;  // a material nobody described: white and opaque
+    auto text = TextFile::Read(file, kMaxFileBytes, problem_);
+    // A material nobody described is white and opaque; only the asset check calls that a fault.
+    if (!text) {
+        if (std::error_code ec; std::filesystem::exists(file, ec)) Debug::LogError("Material " + name_ + " (" + file.string() + "): " + problem_);
+        return;
+    }
     try {
-        Apply(*this, Json::parse(in));
+        Apply(*this, JsonDepth::Parse<Json>(*text, kMaxJsonDepth));
     } catch (const std::exception& e) {
-        Debug::LogError("Material " + name_ + " (" + file.string() + "): " + e.what());
+        problem_ = e.what();
+        Debug::LogError("Material " + name_ + " (" + file.string() + "): " + problem_);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <string_view>
@@ -22,6 +23,14 @@ public:
     /// "mainTextureScale": [x, y], "mainTextureOffset": [x, y]}, each optional. A bad file is
     /// logged with the member at fault and leaves the rest as read.
     explicit Material(std::string name);
+
+    /// A material file larger or deeper than these is refused whole.
+    static constexpr std::size_t kMaxFileBytes = 1u << 20;
+    static constexpr std::size_t kMaxJsonDepth = 8;
+
+    /// Why the file of a named material was not read as written ("there is no such file", the
+    /// member at fault), or empty; the asset check reports it.
+    const std::string& problem() const { return problem_; }
 
     static constexpr std::string_view kColor = "_Color";
     static constexpr std::string_view kMainTexture = "_MainTex";
@@ -60,6 +69,7 @@ private:
     const TextureSlot* FindSlot(std::string_view property) const;
 
     std::string name_;
+    std::string problem_;
     std::map<std::string, Color, std::less<>> colors_;
     std::map<std::string, TextureSlot, std::less<>> textures_;
 };

@@ -8,6 +8,7 @@
 
 #include "engine/Application.h"
 #include "engine/Debug.h"
+#include "engine/TextFile.h"
 
 namespace engine {
 namespace {
@@ -135,15 +136,13 @@ const Mesh& Mesh::Builtin(PrimitiveType type) {
 
 Mesh::Mesh(std::string name) : name_(std::move(name)) {
     const auto path = std::filesystem::path(Application::dataPath()) / name_;
-    std::ifstream in(path);
-    if (!in) {
-        Debug::LogError("Mesh " + name_ + ": cannot read " + path.string());
+    std::string error;
+    const auto text = TextFile::Read(path, kMaxFileBytes, error);
+    if (!text) {
+        Debug::LogError("Mesh " + name_ + ": cannot read " + path.string() + ": " + error);
         return;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string error;
-    if (auto parsed = ParseObj(text.str(), &error)) {
+    if (auto parsed = ParseObj(*text, &error)) {
         positions = std::move(parsed->positions);
         normals = std::move(parsed->normals);
         uvs = std::move(parsed->uvs);

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/rendering/RenderDataId.h"
+
 namespace engine {
 
 /// An image as data. Named textures are PNG files under the assets folder, shared through
@@ -14,6 +16,11 @@ public:
     explicit Texture(std::string name = {}) : name_(std::move(name)) {}
 
     const std::string& name() const { return name_; }
+    /// Unique in the process and never reused; what a renderer keys its copy by.
+    std::uint64_t id() const { return id_.value(); }
+    /// Raised with a texture's id when it is destroyed or assigned over (on the main thread,
+    /// which is where textures must end).
+    static EventChannel<std::uint64_t>& destroyed() { return RenderDataId<Texture>::ended(); }
     int width() const { return width_; }
     int height() const { return height_; }
     const std::vector<std::uint8_t>& pixels() const { return pixels_; }
@@ -28,6 +35,7 @@ public:
     }
 
 private:
+    RenderDataId<Texture> id_;
     std::string name_;
     int width_ = 0;
     int height_ = 0;

@@ -19,7 +19,7 @@ const auto registration = RegisterComponent<Text>("engine::Text")
                               .Base<Graphic>()
                               .Field("text", &Text::text)
                               .Field("font", &Text::font)
-                              .Field("fontSize", &Text::fontSize).AtLeast(1)
+                              .Field("fontSize", &Text::fontSize).Range(1, Text::kLargestFontSize)
                               .Field("alignment", &Text::alignment)
                               .Field("wrap", &Text::wrap);
 }  // namespace

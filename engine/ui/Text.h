@@ -15,6 +15,8 @@ public:
     std::string text;
     /// A font file under the assets folder; DejaVu Sans when empty.
     std::string font;
+    /// Glyphs are drawn at this size: a huge one would ask for a texture beyond any screen.
+    static constexpr int kLargestFontSize = 1000;
     int fontSize = 14;  ///< in canvas units
     Anchor alignment = Anchor::UpperLeft;
     /// Breaks lines at the rectangle's width; otherwise lines run past it.

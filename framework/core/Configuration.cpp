@@ -1,8 +1,11 @@
 #include "framework/core/Configuration.h"
 
-#include <fstream>
+#include <optional>
 #include <utility>
 #include <vector>
+
+#include "engine/JsonDepth.h"
+#include "engine/TextFile.h"
 
 #include "framework/core/IVersionedConfigNode.h"
 #include "framework/logging/Log.h"
@@ -10,33 +13,44 @@
 namespace Talvik {
 namespace {
 
-struct Problem {
-    std::string file;
-    std::string reason;
-};
+// The object in one configuration file, or nothing with `reason` saying why.
+std::optional<nlohmann::json> ReadFile(const std::filesystem::path& file, std::string& reason) {
+    auto text = engine::TextFile::Read(file, Configuration::kMaxFileBytes, reason);
+    if (!text) return std::nullopt;
+    if (engine::JsonDepth::FirstBeyond(*text, Configuration::kMaxJsonDepth) != engine::JsonDepth::npos) {
+        reason = "JSON " + engine::JsonDepth::TooDeep(Configuration::kMaxJsonDepth);
+        return std::nullopt;
+    }
+    nlohmann::json values = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
+    if (values.is_discarded() || !values.is_object()) {
+        reason = values.is_discarded() ? "not valid JSON" : "not a JSON object";
+        return std::nullopt;
+    }
+    return values;
+}
 
 }  // namespace
 
-void Configuration::LoadFrom(const std::filesystem::path& folder) {
+std::vector<Configuration::Problem> Configuration::LoadFrom(const std::filesystem::path& folder) {
     std::map<std::string, nlohmann::json, std::less<>> loaded;
     std::vector<Problem> problems;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-        if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
-        std::ifstream in(entry.path());
-        nlohmann::json values = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
-        if (values.is_discarded() || !values.is_object()) {
-            problems.push_back({entry.path().filename().string(), values.is_discarded() ? "not valid JSON" : "not a JSON object"});
-            continue;
+        if (entry.path().extension() != ".json") continue;
+        std::string reason;
+        if (auto values = ReadFile(entry.path(), reason)) {
+            loaded.emplace(entry.path().stem().string(), std::move(*values));
+        } else {
+            problems.push_back({entry.path().filename().string(), std::move(reason)});
         }
-        loaded.emplace(entry.path().stem().string(), std::move(values));
     }
     raw_ = std::move(loaded);
     reported_.clear();
     for (auto& [key, node] : nodes_) Refresh(key);
     // Logged after the map is complete: the logger's own loader reads this configuration.
     for (const auto& p : problems)
-        Log::ErrorFormat("Config file '{0}' is {1}; its node is not loaded.", p.file, p.reason);
+        Log::ErrorFormat("Config file '{0}': {1}; its node is not loaded.", p.file, p.reason);
+    return problems;
 }
 
 void Configuration::SetRaw(const std::string& key, nlohmann::json values) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -7,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -21,8 +23,18 @@ namespace Talvik {
 /// `Get` answers null.
 class Configuration {
 public:
-    /// Reads every "*.json" in `folder`. A malformed file is logged as an error and its node is absent.
-    void LoadFrom(const std::filesystem::path& folder);
+    /// A configuration file larger or deeper than these is refused whole.
+    static constexpr std::size_t kMaxFileBytes = 4u << 20;
+    static constexpr std::size_t kMaxJsonDepth = 32;
+
+    /// A "*.json" file that was not taken up, and why ("not valid JSON").
+    struct Problem {
+        std::string file;
+        std::string reason;
+    };
+    /// Reads every "*.json" in `folder` (regular files only). A file that cannot be read as a
+    /// JSON object is logged as an error, returned, and its node is absent.
+    std::vector<Problem> LoadFrom(const std::filesystem::path& folder);
     /// Replaces the stored object of `key` (programmatic set-up); typed nodes are re-read.
     void SetRaw(const std::string& key, nlohmann::json values);
 

@@ -9,6 +9,7 @@
 
 #include "engine/Application.h"
 #include "framework/core/CurrentExceptionText.h"
+#include "framework/core/ServiceRegistry.h"
 #include "framework/core/ServicesFacadeConfigNode.h"
 #include "framework/logging/Log.h"
 
@@ -153,6 +154,14 @@ const Entry* FailedRequirement(const Entry& e) {
     return nullptr;
 }
 
+// The service still starts: its own start decides what it can do without the node.
+void CheckConfigNode(const Entry& e) {
+    const ServiceDescription& d = e.description;
+    if (!d.findConfigNode || d.findConfigNode(Core::Config())) return;
+    const std::string shortName = d.typeName.substr(d.typeName.rfind('.') + 1);
+    Log::ErrorFormat("'{0}' is not set up. This is required for {1} to work.", d.configNodeName, shortName);
+}
+
 bool RunSync(Entry& e) {
     try {
         return e.instance.sync->Initialize();
@@ -184,6 +193,7 @@ void StartNext() {
         ++s.next;
         return;
     }
+    CheckConfigNode(e);
     if (e.instance.sync) {
         bool ok = RunSync(e);
         CoreServiceAccess::SetInitialized(*e.instance.sync, ok);
@@ -309,7 +319,13 @@ void* Core::FindService(std::type_index slot) {
     return e ? e->instance.slot : nullptr;
 }
 
+void Core::InstallRegistered() {
+    for (const ServiceDescription* description : ServiceRegistry::Global().Services())
+        if (!FindEntry(description->slot.type)) Install(*description);
+}
+
 void Core::OnApplicationLoad() {
+    InstallRegistered();
     auto* node = Config().Get<ServicesFacadeConfigNode>();
     if (node && node->initializeCoreAutomatically) Initialize();
 }

@@ -8,6 +8,8 @@
 #include "framework/core/Configuration.h"
 #include "framework/core/Notification.h"
 #include "framework/core/ServiceDescription.h"
+#include "framework/core/ServiceRegistry.h"
+#include "framework/core/ServiceTypeName.h"
 
 namespace Talvik {
 
@@ -19,13 +21,18 @@ public:
     using InitializeCallback = std::function<void(bool success)>;
     using DeinitializeCallback = std::function<void()>;
 
-    /// Installs service class S under its identifying type; installing the same slot again replaces it.
-    /// Refused, with an error, while the core is running.
+    /// Installs service class S under its identifying type, with what its registration block
+    /// adds when it has one; installing the same slot again replaces it. Refused, with an
+    /// error, while the core is running.
     template <class S>
     static void Install() {
-        Install(ServiceDescription::Of<S>());
+        const ServiceDescription* registered = ServiceRegistry::Global().Find(ServiceTypeName<S>());
+        Install(registered ? *registered : ServiceDescription::Of<S>());
     }
     static void Install(ServiceDescription description);
+    /// Installs every service registered beside its class (`ServiceRegistration`) whose slot is
+    /// still free, in the order of their implementation names.
+    static void InstallRegistered();
     /// Forgets every installed service; only while not initialised.
     static void UninstallAll();
 
@@ -35,7 +42,8 @@ public:
         return static_cast<T*>(FindService(typeid(T)));
     }
 
-    /// The load-time hook: initialises at once when "servicesFacade" asks for it.
+    /// The load-time hook: installs the registered services, then initialises at once when
+    /// "servicesFacade" asks for it.
     static void OnApplicationLoad();
     /// Raises `WillInitialize`, creates the services and initialises them one at a time, skipping
     /// those still running from an earlier attempt; `done` gets false when the plan is impossible

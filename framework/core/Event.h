@@ -1,19 +1,21 @@
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <utility>
-#include <vector>
 
+#include "engine/ListenerList.h"
 #include "engine/Subscription.h"
 
 namespace Talvik {
 
-/// A notification with arguments. Subscribing and unsubscribing swap in a new handler list, so
-/// both are safe from any thread and from inside a raise; a raise calls the list it started
-/// with, in subscription order.
+/// A notification with arguments, on the engine's listener list: handlers run in subscription
+/// order, a handler removed during a raise (by an earlier one, or on another thread) is not
+/// called, one added during a raise first hears the next, and a handler that throws is logged
+/// while the later ones still run. Subscribing, unsubscribing and raising are safe from any
+/// thread; a subscription ended on one thread while another runs its handler returns only once
+/// that call has.
 template <class... Args>
 class Event {
 public:
@@ -28,41 +30,15 @@ public:
     }
 
     void Raise(Args... args) const {
-        auto snapshot = list_->Snapshot();
-        for (const auto& entry : *snapshot) entry.second(args...);
+        auto list = list_;  // a handler may destroy the event's owner
+        list->Raise(args...);
     }
-    std::size_t Count() const { return list_->Snapshot()->size(); }
+    std::size_t Count() const { return list_->Count(); }
 
 private:
-    using Entries = std::vector<std::pair<std::uint64_t, Handler>>;
+    using List = engine::ListenerList<void(Args...), engine::ListenerThreads::Any>;
 
-    class List : public engine::detail::SubscriberList {
-    public:
-        std::uint64_t Add(Handler handler) {
-            std::lock_guard lock(mutex_);
-            auto next = std::make_shared<Entries>(*entries_);
-            next->emplace_back(nextId_, std::move(handler));
-            entries_ = std::move(next);
-            return nextId_++;
-        }
-        void Unsubscribe(std::uint64_t id) override {
-            std::lock_guard lock(mutex_);
-            auto next = std::make_shared<Entries>(*entries_);
-            std::erase_if(*next, [id](const auto& entry) { return entry.first == id; });
-            entries_ = std::move(next);
-        }
-        std::shared_ptr<const Entries> Snapshot() const {
-            std::lock_guard lock(mutex_);
-            return entries_;
-        }
-
-    private:
-        mutable std::mutex mutex_;
-        std::shared_ptr<const Entries> entries_ = std::make_shared<Entries>();
-        std::uint64_t nextId_ = 1;
-    };
-
-    std::shared_ptr<List> list_ = std::make_shared<List>();
+    std::shared_ptr<List> list_ = std::make_shared<List>("an event");
 };
 
 }  // namespace Talvik

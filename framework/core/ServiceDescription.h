@@ -14,6 +14,9 @@
 
 namespace Talvik {
 
+class ConfigNode;
+class Configuration;
+
 /// What the core knows of one installed service: its declarations and how to make it.
 struct ServiceDescription {
     /// A new instance, with the address of its slot interface (what `GetService<T>()` hands out).
@@ -32,6 +35,11 @@ struct ServiceDescription {
     std::vector<ServiceRef> initializeAfter;
     bool failCoreOnFailure = false;
     std::function<Instance()> create;
+    /// The node the service reads, when its registration names one: its key, its class's
+    /// short name and how to look it up (null when absent).
+    std::string configKey;
+    std::string configNodeName;
+    std::function<const ConfigNode*(Configuration&)> findConfigNode;
 
     /// Reads the declarations of service class S (see the *Attribute headers).
     template <class S>

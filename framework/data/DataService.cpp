@@ -1,12 +1,17 @@
 #include "framework/data/DataService.h"
 
 #include "engine/Engine.h"
+#include "engine/JsonDepth.h"
 #include "engine/Preferences.h"
 #include "framework/core/Core.h"
+#include "framework/core/ServiceRegistration.h"
 #include "framework/data/DataConfigNode.h"
 #include "framework/logging/Log.h"
 
 namespace Talvik::Data {
+namespace {
+const auto registration = RegisterService<DataService>().ConfigNode<DataConfigNode>();
+}  // namespace
 
 bool DataService::Initialize() {
     const DataConfigNode* node = Core::Config().Get<DataConfigNode>();
@@ -35,7 +40,9 @@ bool DataService::IsContainerInitialized(std::string_view containerKey) const {
 
 void DataService::LoadContainer(const std::string& containerKey) {
     const std::string text = engine::Preferences::GetString(kPreferencePrefix + containerKey, "{}");
-    nlohmann::json values = nlohmann::json::parse(text, nullptr, false);
+    // Deep text is refused before the library builds a tree that copies would recurse on.
+    const bool tooDeep = engine::JsonDepth::FirstBeyond(text, kMaxJsonDepth) != engine::JsonDepth::npos;
+    nlohmann::json values = tooDeep ? nlohmann::json(nullptr) : nlohmann::json::parse(text, nullptr, false);
     if (!values.is_object()) {
         Log::ErrorFormat("[Data] Container '{0}' holds no readable data; it starts empty", containerKey);
         values = nlohmann::json::object();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,6 +18,8 @@ class DataService : public CoreService, public IDataService {
 public:
     using ServiceIdentifyingType = ServiceIdentifyingTypeAttribute<IDataService>;
     static constexpr const char* kPreferencePrefix = "data_container_";
+    /// Levels of JSON lists and objects a stored container may have; deeper text starts it empty.
+    static constexpr std::size_t kMaxJsonDepth = 64;
 
     bool Initialize() override;
     void Deinitialize() override;

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/TextFile.h"
+
 namespace Talvik::Utility {
 namespace {
 
@@ -22,6 +24,8 @@ std::vector<char32_t> UnicodeCharacters(FT_Face face) {
 }  // namespace
 
 std::shared_ptr<const Font> Font::Load(const std::filesystem::path& path) {
+    // Opening a FIFO would wait for a writer forever.
+    if (!engine::TextFile::IsRegular(path)) return nullptr;
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0) return nullptr;
     std::shared_ptr<const Font> font;

@@ -1,12 +1,16 @@
 #include "framework/utility/FrameHostService.h"
 
 #include "engine/Engine.h"
+#include "framework/core/ServiceRegistration.h"
 #include "framework/logging/Log.h"
 #include "framework/utility/Application.h"
 #include "framework/utility/FrameHostBehaviour.h"
 #include "framework/utility/ThreadUtility.h"
 
 namespace Talvik::Utility {
+namespace {
+const auto registration = RegisterService<FrameHostService>();
+}  // namespace
 
 bool FrameHostService::Initialize() {
     ThreadUtility::SetMainThreadId();

@@ -87,9 +87,11 @@ engine::Routine BulletController::Throw(engine::Vector3 start, float rate) {
     co_await engine::WaitFrame{};
     rb = body.get();  // the body may have been removed during the frame
     if (!rb) co_return;
-    // The forward axis expressed in the body's own frame is +z: the throw leaves along the
-    // projectile's forward whichever way it is turned, lifted along its up axis.
-    rb->AddRelativeForce({0, upwardsModifier, rate}, engine::ForceMode::Impulse);
+    // Along the projectile's forward whichever way it is turned, lifted along world up: a lift
+    // along its own up axis would tilt back with the pitch and send a steep throw backwards.
+    engine::Vector3 push = transform().forward().normalized() * rate;
+    push.y += upwardsModifier;
+    rb->AddForce(push, engine::ForceMode::Impulse);
 }
 
 void BulletController::OnTriggerEnter(engine::GameObject& other) { Hit(other); }

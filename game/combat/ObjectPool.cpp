@@ -15,7 +15,15 @@ const auto item = engine::RegisterRecord<ObjectPool::ObjectPoolItem>("outpost::O
                       .Field("amountToPool", &ObjectPool::ObjectPoolItem::amountToPool).Range(0, ObjectPool::kMostCopies)
                       .Field("shouldExpand", &ObjectPool::ObjectPoolItem::shouldExpand);
 const auto registration = engine::RegisterComponent<ObjectPool>("outpost::ObjectPool")
-                              .Field("itemsToPool", &ObjectPool::itemsToPool).MaxItems(1000);
+                              .Field("itemsToPool", &ObjectPool::itemsToPool).MaxItems(1000)
+                              .Check([](const ObjectPool& pool, engine::ReadContext& context) {
+                                  long long total = 0;
+                                  for (const auto& entry : pool.itemsToPool) total += entry.amountToPool;
+                                  if (total <= ObjectPool::kMostCopies) return;
+                                  engine::ReadContext::Step step(context, "itemsToPool");
+                                  context.Fail("expected a pool of at most " + std::to_string(ObjectPool::kMostCopies) +
+                                               " copies in all, got " + std::to_string(total));
+                              });
 
 /// The running engine's pool; a new engine starts without one.
 struct SharedPool {

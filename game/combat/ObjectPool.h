@@ -26,8 +26,8 @@ public:
         ObjectPoolItem Info;
     };
 
-    /// The most copies one pool entry may ask for up front.
-    static constexpr int kMostCopies = 100000;
+    /// The most copies a pool may ask for up front, one entry or all of them together.
+    static constexpr int kMostCopies = 1000;
 
     static ObjectPool* SharedInstance();
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/GameObject.h"
+#include "engine/Preferences.h"
 #include "engine/RandomSource.h"
 #include "engine/RoutineScheduler.h"
 #include "engine/Time.h"
@@ -138,6 +139,9 @@ void MissionController::RaiseMissionCompleted() const {
 }
 
 void MissionController::FinishMission() {
+    // The record, the reward with its total and rank, and troops the zone frees are one change:
+    // a closed mission never replays, so its reward must not be lost apart from it.
+    engine::Preferences::Batch batch("mission " + std::to_string(missionID) + " completed");
     missionEnabled = false;
     SaveSystem::Instance()->UpdateMissionStatus(*this);
     RaiseCompletionRate();

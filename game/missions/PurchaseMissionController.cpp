@@ -2,6 +2,7 @@
 
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
+#include "engine/Preferences.h"
 #include "engine/RoutineScheduler.h"
 #include "engine/documents/ComponentRegistration.h"
 #include "engine/physics/Collider.h"
@@ -54,14 +55,11 @@ void PurchaseMissionController::EnableMissionEventCallback(int item) {
 engine::Routine PurchaseMissionController::MissionInProgress() {
     engine::Debug::Log("Entered: " + (Player ? Player->name() : std::string()));
     drainRate = purchaseDuration / static_cast<float>(purchaseCost - CurrencyContainer + 1);
-    SaveSystem* save = SaveSystem::Instance();
     for (;;) {
+        // Asked for after every wait: the save system may have been replaced meanwhile.
+        SaveSystem* save = SaveSystem::Instance();
         if (save->GetCurrencyAmount(currencyType) >= 1 && CurrencyContainer < purchaseCost) {
-            int step = PaymentStep(purchaseCost - CurrencyContainer);
-            CurrencyContainer += step;
-            RaisePurchaseCurrency(CurrencyContainer);
-            save->AddCurrencyAmount(currencyType, -step);
-            if (UpdateCurrencyIndicatorEvent) UpdateCurrencyIndicatorEvent->Raise(0, missionID);
+            PayStep(*save);
             co_await engine::WaitSeconds{drainRate};
             continue;
         }
@@ -78,7 +76,19 @@ engine::Routine PurchaseMissionController::MissionInProgress() {
     }
 }
 
+void PurchaseMissionController::PayStep(SaveSystem& save) {
+    // Money charged is stored with the mission that took it, in one commit.
+    engine::Preferences::Batch batch("purchase " + std::to_string(missionID) + " paid in");
+    int step = PaymentStep(purchaseCost - CurrencyContainer);
+    CurrencyContainer += step;
+    RaisePurchaseCurrency(CurrencyContainer);
+    save.AddCurrencyAmount(currencyType, -step);
+    save.UpdateMissionStatus(*this);
+    if (UpdateCurrencyIndicatorEvent) UpdateCurrencyIndicatorEvent->Raise(0, missionID);
+}
+
 void PurchaseMissionController::FinishMission() {
+    engine::Preferences::Batch batch("purchase " + std::to_string(missionID) + " completed");
     SaveSystem::Instance()->UpdateMissionStatus(*this);
     CalculateMissionRewards();
     StartRoutine("DisableTimed", DisableAfter(0.4f));
@@ -104,6 +114,8 @@ void PurchaseMissionController::MissionEntered() {
 }
 
 void PurchaseMissionController::MissionExited() {
+    // Moved out without touching the stick (a respawn, a teleport): nobody pays from outside.
+    StopRoutine("MissionInProgress");
     MissionController::MissionExited();
     alreadyEntered = false;
     SaveSystem::Instance()->UpdateMissionStatus(*this);

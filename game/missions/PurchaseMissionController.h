@@ -5,6 +5,8 @@
 
 namespace outpost {
 
+class SaveSystem;
+
 /// A zone in front of something to buy: money drains from the balance into the mission in steps
 /// of 100, 10 or 1 until the price is paid. Paid-in money stays with the mission.
 class PurchaseMissionController : public MissionController {
@@ -41,6 +43,8 @@ public:
 
 private:
     engine::Routine DisableAfter(float seconds);
+    /// Moves one step of money into the mission and stores both sides of it.
+    void PayStep(SaveSystem& save);
     void RaisePurchaseCurrency(int paid) const;
 };
 

@@ -29,7 +29,8 @@ engine::Routine CharacterAimMissionController::RotateTowardsTarget() {
     const float t = 1 + restingAngularVelocity * engine::Time::deltaTime();
     model.SetLocalRotation(Nlerp(start, end, t));
     co_await engine::WaitFrame{};
-    model.SetLocalRotation(end);
+    if (!characterModel) co_return;  // gone during the frame: nothing left to turn
+    characterModel->transform().SetLocalRotation(end);
     if (CurrentMissionType == delayedMissionType)
         co_await engine::WaitSeconds{engine::Random::Range(0.0f, maxDelayTime)};
     SetMissionAnimation(true);

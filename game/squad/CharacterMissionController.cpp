@@ -92,14 +92,17 @@ void CharacterMissionController::EndWork() {
 
 engine::Routine CharacterMissionController::RotateTowardsTarget() {
     if (!characterModel || !CurrentMissionObject) co_return;
-    auto& model = characterModel->transform();
+    const engine::Transform& model = characterModel->transform();
     const engine::Quaternion start = model.rotation();
     const engine::Quaternion end = FlatLook(model.position(), CurrentMissionObject->transform().position());
     float t = 0;
     while (t <= 1) {
+        // The model may have gone while the turn waited for its frame: the turn ends with it.
+        engine::GameObject* turned = characterModel.get();
+        if (!turned) co_return;
         t += restingAngularVelocity * engine::Time::deltaTime();
         engine::Debug::Log("Reached here: " + std::to_string(t), this);
-        model.SetRotation(Nlerp(start, end, t));
+        turned->transform().SetRotation(Nlerp(start, end, t));
         co_await engine::WaitFrame{};
     }
     SetMissionAnimation(true);

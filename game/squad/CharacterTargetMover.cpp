@@ -102,8 +102,10 @@ void CharacterTargetMover::RestoreSavedTroops(const SaveData& data) {
         }
         for (int k = 0; k < amount; ++k) {
             auto& troop = engine::Instantiate(*found->second);
-            // Troops stand at the height their template gives them, beside the commander.
-            troop.transform().SetPosition({root.x, troop.transform().position().y, root.z});
+            // Beside the commander, at the hero template's height: where the squad stands, whatever
+            // height the troop's own template gives.
+            const float y = initialFollower ? initialFollower->position.y : troop.transform().position().y;
+            troop.transform().SetPosition({root.x, y, root.z});
             if (parent) troop.transform().SetParent(parent, true);
             troop.SetActive(true);
             if (auto* controller = troop.GetComponent<PlayerAIController>()) AddFollowerToFormation(*controller);
@@ -212,6 +214,8 @@ void CharacterTargetMover::FollowerAddedEventCallback(engine::Handle<engine::Gam
     auto* controller = follower ? follower->GetComponent<PlayerAIController>() : nullptr;
     if (!controller) return;
     AddFollowerToFormation(*controller);
+    // A troop the party refused must not come back at the next launch either.
+    if (controller->ShouldNotBeAddedToParty) return;
     if (auto* save = SaveSystem::Instance()) save->AddPlayerTroop(*controller);
 }
 

@@ -35,22 +35,26 @@ void VehicleAimMissionController::EndWork() {
 }
 
 engine::Routine VehicleAimMissionController::RotateTowardsTarget() {
-    engine::GameObject* turning = turretObject ? turretObject.get() : characterModel.get();
+    const engine::Handle<engine::GameObject> turning = turretObject ? turretObject : characterModel;
     if (!turning || !CurrentMissionObject) co_return;
-    auto& part = turning->transform();
+    const engine::Transform& part = turning->transform();
     const engine::Vector3 world = CurrentMissionObject->transform().position();
     const engine::Vector3 p = part.parent() ? part.parent()->InverseTransformPoint(world) : world;
     PlaceAimPoint(targetObject, p);
     const engine::Quaternion start = part.localRotation();
     const engine::Quaternion end = FlatLook(part.localPosition(), p);
     float t = 0;
-    for (;;) {
+    // Found again after every frame: a part destroyed meanwhile ends the turn, and the body is
+    // not turned in place of a lost turret.
+    for (engine::GameObject* turned = turning.get(); turned; turned = turning.get()) {
         t += restingAngularVelocity * engine::Time::deltaTime();
-        if (t > 1) break;
-        part.SetLocalRotation(Nlerp(start, end, t));
+        if (t > 1) {
+            turned->transform().SetLocalRotation(end);
+            co_return;
+        }
+        turned->transform().SetLocalRotation(Nlerp(start, end, t));
         co_await engine::WaitFrame{};
     }
-    part.SetLocalRotation(end);
 }
 
 }  // namespace outpost

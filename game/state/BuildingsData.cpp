@@ -1,18 +1,13 @@
 #include "game/state/BuildingsData.h"
 
+#include "engine/documents/RecordRegistration.h"
+
 namespace outpost {
-
-void to_json(RecordJson& j, const BuildingData& r) {
-    j = RecordJson{{"buildingID", r.buildingID}, {"buildingLevel", r.buildingLevel}};
-}
-
-void from_json(const RecordJson& j, BuildingData& r) {
-    ReadMember(j, "buildingID", r.buildingID);
-    ReadMember(j, "buildingLevel", r.buildingLevel);
-}
-
-void to_json(RecordJson& j, const BuildingsData& r) { j = RecordJson{{"data", r.data}}; }
-
-void from_json(const RecordJson& j, BuildingsData& r) { ReadMember(j, "data", r.data); }
-
+namespace {
+// Saved under "BuildingData" in this form: the order of the fields is the order of the stored members.
+const auto building = engine::RegisterRecord<BuildingData>("outpost::BuildingData")
+                          .Field("buildingID", &BuildingData::buildingID)
+                          .Field("buildingLevel", &BuildingData::buildingLevel);
+const auto buildings = engine::RegisterRecord<BuildingsData>("outpost::BuildingsData").Field("data", &BuildingsData::data);
+}  // namespace
 }  // namespace outpost

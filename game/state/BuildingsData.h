@@ -2,8 +2,6 @@
 
 #include <vector>
 
-#include "game/state/RecordJson.h"
-
 namespace outpost {
 
 /// The level of one building (0 = not yet upgraded).
@@ -18,10 +16,5 @@ struct BuildingsData {
     std::vector<BuildingData> data;
     bool operator==(const BuildingsData&) const = default;
 };
-
-void to_json(RecordJson& j, const BuildingData& r);
-void from_json(const RecordJson& j, BuildingData& r);
-void to_json(RecordJson& j, const BuildingsData& r);
-void from_json(const RecordJson& j, BuildingsData& r);
 
 }  // namespace outpost

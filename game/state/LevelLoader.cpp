@@ -32,6 +32,7 @@ void LevelLoader::Start() {
         DesignEvents::Send("AppLaunch");
     } else {
         DesignEvents::Send("FirstAppLaunch");
+        Preferences::Batch batch("the first launch");
         Preferences::SetString("CurrentLevel", kDefaultLevel);
         // Marks the installation as launched, so the next launch reports "AppLaunch".
         Preferences::SetInt("LevelNumber", 1);

@@ -3,8 +3,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/state/RecordJson.h"
-
 namespace outpost {
 
 /// The saved progress of one mission.
@@ -22,10 +20,5 @@ struct MissionsData {
     std::vector<MissionData> missionData;
     bool operator==(const MissionsData&) const = default;
 };
-
-void to_json(RecordJson& j, const MissionData& r);
-void from_json(const RecordJson& j, MissionData& r);
-void to_json(RecordJson& j, const MissionsData& r);
-void from_json(const RecordJson& j, MissionsData& r);
 
 }  // namespace outpost

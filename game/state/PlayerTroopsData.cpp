@@ -1,20 +1,14 @@
 #include "game/state/PlayerTroopsData.h"
 
+#include "engine/documents/RecordRegistration.h"
+
 namespace outpost {
-
-void to_json(RecordJson& j, const PlayerTroopData& r) {
-    j = RecordJson{{"unitType", static_cast<int>(r.unitType)}, {"amount", r.amount}};
-}
-
-void from_json(const RecordJson& j, PlayerTroopData& r) {
-    int type = 0;
-    ReadMember(j, "unitType", type);
-    r.unitType = static_cast<PlayerAIType>(type);
-    ReadMember(j, "amount", r.amount);
-}
-
-void to_json(RecordJson& j, const PlayerTroopsData& r) { j = RecordJson{{"troopData", r.troopData}}; }
-
-void from_json(const RecordJson& j, PlayerTroopsData& r) { ReadMember(j, "troopData", r.troopData); }
-
+namespace {
+// Saved under "PlayerUnits" in this form: the order of the fields is the order of the stored members.
+const auto troop = engine::RegisterRecord<PlayerTroopData>("outpost::PlayerTroopData")
+                       .Field("unitType", &PlayerTroopData::unitType)
+                       .Field("amount", &PlayerTroopData::amount);
+const auto troops =
+    engine::RegisterRecord<PlayerTroopsData>("outpost::PlayerTroopsData").Field("troopData", &PlayerTroopsData::troopData);
+}  // namespace
 }  // namespace outpost

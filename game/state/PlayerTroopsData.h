@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "game/squad/PlayerAIType.h"
-#include "game/state/RecordJson.h"
 
 namespace outpost {
 
@@ -19,10 +18,5 @@ struct PlayerTroopsData {
     std::vector<PlayerTroopData> troopData;
     bool operator==(const PlayerTroopsData&) const = default;
 };
-
-void to_json(RecordJson& j, const PlayerTroopData& r);
-void from_json(const RecordJson& j, PlayerTroopData& r);
-void to_json(RecordJson& j, const PlayerTroopsData& r);
-void from_json(const RecordJson& j, PlayerTroopsData& r);
 
 }  // namespace outpost

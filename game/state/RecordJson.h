@@ -1,45 +1,34 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
-
-#include <concepts>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
-#include "engine/JsonNumber.h"
+#include "engine/JsonDepth.h"
+#include "engine/documents/StoredForm.h"
 
 namespace outpost {
 
-/// Saved records keep their members in declaration order.
-using RecordJson = nlohmann::ordered_json;
+/// Saved records keep their members in registration order.
+using RecordJson = engine::DocumentJson;
 
-/// A member that is missing (or null) keeps its zero value; members not listed are ignored. A
-/// record that is not a JSON object, and a number member with a value its type cannot hold, throw.
-template <class T>
-void ReadMember(const RecordJson& j, const char* name, T& out) {
-    if (!j.is_object()) {
-        throw RecordJson::type_error::create(302, std::string("a record must be an object, not ") + j.type_name(), &j);
-    }
-    auto it = j.find(name);
-    if (it == j.end() || it->is_null()) return;
-    if constexpr ((std::integral<T> && !std::same_as<T, bool>) || std::floating_point<T>) {
-        out = engine::JsonNumber::To<T>(*it, name);
-    } else {
-        it->get_to(out);
-    }
-}
+/// Levels of JSON lists and objects a stored record may have; the game's own records use four.
+inline constexpr std::size_t kMaxRecordDepth = 32;
 
-/// The compact stored text of a record.
+/// The compact stored text of a registered record (see engine::StoredForm).
 template <class T>
 std::string SerializeRecord(const T& record) {
-    RecordJson j = record;
-    return j.dump();
+    return engine::StoredForm<T>::Write(record).dump();
 }
 
-/// Parses a stored record; throws nlohmann::json::exception on text that is not such a record.
+/// Parses a stored record; throws nlohmann::json::exception on text that is not such a record,
+/// nested deeper than kMaxRecordDepth included. A member that is missing (or null) keeps its zero
+/// value; members not registered are ignored.
 template <class T>
 T DeserializeRecord(std::string_view text) {
-    return RecordJson::parse(text).template get<T>();
+    T record{};
+    engine::StoredForm<T>::Read(engine::JsonDepth::Parse<RecordJson>(text, kMaxRecordDepth), record, "record");
+    return record;
 }
 
 }  // namespace outpost

@@ -7,6 +7,7 @@
 #include "engine/Preferences.h"
 #include "engine/documents/ComponentRegistration.h"
 #include "engine/documents/RecordRegistration.h"
+#include "game/state/RecordJson.h"
 
 namespace outpost {
 

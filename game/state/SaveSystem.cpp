@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 #include "engine/Debug.h"
 #include "engine/Preferences.h"
@@ -24,9 +25,12 @@ const auto registration = engine::RegisterComponent<SaveSystem>("outpost::SaveSy
 
 const std::string kTotalWorkUnitsKey = "Total_" + CurrencyKey(CurrencyTypes::WORKER_UNITS);
 
-// Balances wrap around like the stored 32-bit integers instead of overflowing.
-int WrappingAdd(int a, int b) {
-    return static_cast<int>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+// Balances are stored as 32-bit integers: they stop at the limits, as wrapping would turn a full
+// purse negative and make the worker-unit total run backwards.
+int SaturatingAdd(int a, int b) {
+    const std::int64_t sum = std::int64_t{a} + b;
+    return static_cast<int>(
+        std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 }  // namespace
 
@@ -44,6 +48,8 @@ bool SaveSystem::KnownCurrency(CurrencyTypes type) {
 }
 
 void SaveSystem::Awake() {
+    // A first launch writes every starting value, which must not be left half-written.
+    Preferences::Batch batch("the starting balances");
     LoadCurrency(CurrencyTypes::MONEY);
     LoadCurrency(CurrencyTypes::WORKER_UNITS);
     totalWorkUnits = SaveData::LoadInt(kTotalWorkUnitsKey);
@@ -59,11 +65,13 @@ int SaveSystem::GetCurrencyAmount(CurrencyTypes type) const {
 
 int SaveSystem::AddCurrencyAmount(CurrencyTypes type, int amount) {
     if (!KnownCurrency(type)) return 0;
+    // The balance, its total and the rank it buys move together.
+    Preferences::Batch batch("a change of " + CurrencyKey(type));
     int& balance = currencies[type];
-    balance = WrappingAdd(balance, amount);
+    balance = SaturatingAdd(balance, amount);
     Preferences::SetInt(CurrencyKey(type), balance);
     if (amount > 0 && type == CurrencyTypes::WORKER_UNITS) {
-        totalWorkUnits = WrappingAdd(totalWorkUnits, amount);
+        totalWorkUnits = SaturatingAdd(totalWorkUnits, amount);
         Preferences::SetInt(kTotalWorkUnitsKey, totalWorkUnits);
         AdvanceRank();
     }

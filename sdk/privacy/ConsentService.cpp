@@ -5,11 +5,17 @@
 
 #include "framework/core/Core.h"
 #include "framework/core/NamedFactories.h"
+#include "framework/core/ServiceRegistration.h"
 #include "framework/logging/Log.h"
+#include "sdk/privacy/AdvertisingIdentifierConsentView.h"
 #include "sdk/privacy/IConsentView.h"
+#include "sdk/privacy/PlatformAdvertisingIdentifierStatusData.h"
+#include "sdk/privacy/PrivacyPolicyView.h"
 #include "sdk/privacy/PrivacyTypes.h"
 #include "sdk/privacy/configuration/ConsentConfigNode.h"
 #include "sdk/privacy/data/ConsentStatusController.h"
+#include "sdk/privacy/data/DataServiceConsentStatusData.h"
+#include "sdk/privacy/data/PreferenceStoreConsentStatusData.h"
 
 namespace Talvik::Privacy {
 
@@ -25,9 +31,23 @@ struct ConsentService::State {
     std::optional<ViewInfo> consentConfigurationView;
     Event<ConsentType, ConsentStatus> consentStatusChanged;
     engine::Subscription controllerChanged;
+    bool deinitialized = false;  ///< a request still waiting for its store when the service stops asks nothing
 };
 
 namespace {
+
+// The views and status stores the "consent" node may name, the platform's identifier store among them.
+const auto registration =
+    RegisterService<ConsentService>()
+        .ConfigNode<Configuration::ConsentConfigNode>()
+        .Factory<IConsentView, PrivacyPolicyView>(PrivacyTypes::kPrivacyPolicyView)
+        .Factory<IConsentView, AdvertisingIdentifierConsentView>(PrivacyTypes::kAdvertisingIdentifierConsentView)
+        .Factory<Data::IConsentStatusData, Data::PreferenceStoreConsentStatusData>(
+            PrivacyTypes::kPreferenceStoreConsentStatusData)
+        .Factory<Data::IConsentStatusData, Data::DataServiceConsentStatusData>(
+            PrivacyTypes::kDataServiceConsentStatusData)
+        .Factory<Data::IAdvertisingIdentifierStatusData, PlatformAdvertisingIdentifierStatusData>(
+            PrivacyTypes::kPlatformAdvertisingIdentifierStatusData);
 
 using State = ConsentService::State;
 using ViewInfo = ConsentService::ViewInfo;
@@ -199,6 +219,7 @@ engine::Task<> AskForConsentAutomatically(std::shared_ptr<State> state) {
                 automatic |= configuration.consentType;
     }
     co_await WaitForStorage(*state);
+    if (state->deinitialized) co_return;
     ConsentType toAsk = ConsentType::None;
     for (ConsentType type : state->consentTypeValues)
         if (HasAny(automatic, type) && StatusOf(*state, type) == ConsentStatus::Unknown) toAsk |= type;
@@ -225,13 +246,9 @@ ConsentService::ConsentService() : state_(std::make_shared<State>()) {
 }
 
 bool ConsentService::Initialize() {
-    PrivacyTypes::RegisterBuiltIns();
+    state_->deinitialized = false;
     state_->configNode = Core::Config().Get<Configuration::ConsentConfigNode>();
-    if (!state_->configNode) {
-        Log::ErrorFormat("'{0}' is not set up. This is required for {1} to work.", "ConsentConfigNode",
-                         "ConsentService");
-        return true;
-    }
+    if (!state_->configNode) return true;  // the core has logged that the node is missing
     state_->consentStatusController =
         std::make_shared<Data::ConsentStatusController>(state_->configNode->consentStatusDataTypeName);
     state_->controllerChanged = state_->consentStatusController->ConsentStatusChanged().Subscribe(
@@ -244,6 +261,7 @@ bool ConsentService::Initialize() {
 }
 
 void ConsentService::Deinitialize() {
+    state_->deinitialized = true;
     state_->consentViewsInfo.clear();
     state_->supportedConsentTypes = ConsentType::None;
     state_->consentConfigurationView.reset();

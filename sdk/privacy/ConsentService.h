@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "framework/core/CoreService.h"
+#include "framework/core/InitializeAfterServicesAttribute.h"
 #include "framework/core/ServiceIdentifyingTypeAttribute.h"
+#include "framework/data/IDataService.h"
+#include "framework/utility/FrameHostService.h"
 #include "sdk/privacy/IConsentService.h"
 
 namespace Talvik::Privacy {
@@ -25,6 +28,8 @@ class ConsentStatusController;
 class ConsentService : public CoreService, public IConsentService {
 public:
     using ServiceIdentifyingType = ServiceIdentifyingTypeAttribute<IConsentService>;
+    /// Views dispatch through the per-frame host, and a store may keep statuses in the data service.
+    using InitializeAfterServices = InitializeAfterServicesAttribute<Utility::FrameHostService, Talvik::Data::IDataService>;
 
     /// The order in which views are asked.
     static constexpr std::array<ConsentType, 5> ConsentPriority{ConsentType::PrivacyPolicy, ConsentType::Analytics,

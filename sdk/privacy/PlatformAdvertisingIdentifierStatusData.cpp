@@ -15,10 +15,11 @@ const std::string& Key() {
     return key;
 }
 
-// Waits a millisecond so the change is announced outside the platform's callback.
+// Waits a millisecond so the change is announced outside the platform's callback. Real time: the
+// privacy popup pauses game time while it waits for this answer.
 engine::Task<> AnnounceAfterYield(std::weak_ptr<bool> alive, Event<ConsentStatus>& changed, ConsentStatus status,
                                   engine::TaskCompletionSource<bool> request) {
-    co_await engine::WaitSeconds{0.001};
+    co_await engine::WaitRealSeconds{0.001};
     if (alive.expired()) co_return;
     changed.Raise(status);
     request.TrySetResult(true);

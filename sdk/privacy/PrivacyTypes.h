@@ -2,7 +2,8 @@
 
 namespace Talvik::Privacy {
 
-/// The consent views and status stores that configuration can name.
+/// The names under which configuration names the consent views and status stores (registered
+/// with the consent service).
 class PrivacyTypes {
 public:
     static constexpr const char* kPrivacyPolicyView = "Talvik.Privacy.PrivacyPolicyView";
@@ -12,10 +13,6 @@ public:
     static constexpr const char* kDataServiceConsentStatusData = "Talvik.Privacy.Data.DataServiceConsentStatusData";
     static constexpr const char* kPlatformAdvertisingIdentifierStatusData =
         "Talvik.Privacy.PlatformAdvertisingIdentifierStatusData";
-
-    /// Registers the built-in views and stores under their full names, and the platform's
-    /// advertising-identifier store. Names already registered keep their factory.
-    static void RegisterBuiltIns();
 };
 
 }  // namespace Talvik::Privacy

@@ -3,8 +3,10 @@
 #include "app/FrameworkStartup.h"
 #include "engine/GameObject.h"
 #include "framework/core/Core.h"
+#include "framework/data/IDataService.h"
 #include "framework/utility/FrameHostService.h"
 #include "framework/utility/ThreadUtility.h"
+#include "sdk/privacy/IConsentService.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -14,6 +16,9 @@ TEST(FrameworkStartup, BringsTheFrameworkUpWithTheGameAndDownAtQuit) {
     outpost::FrameworkStartup::OnApplicationLoad();
     EXPECT_TRUE(Talvik::Core::IsInitialized());
     ASSERT_NE(Talvik::Core::GetService<Talvik::Utility::FrameHostService>(), nullptr);
+    // Registered beside their classes; nothing in the program names them.
+    EXPECT_NE(Talvik::Core::GetService<Talvik::Privacy::IConsentService>(), nullptr);
+    EXPECT_NE(Talvik::Core::GetService<Talvik::Data::IDataService>(), nullptr);
     EXPECT_NE(engine::GameObject::Find(Talvik::Utility::FrameHostService::kHostObjectName), nullptr);
     world.StepFrame();
     EXPECT_TRUE(Talvik::Utility::ThreadUtility::IsMainThread());

@@ -197,12 +197,46 @@ TEST(HeadlessRunner, AStoreThatCannotBeWrittenRunsAndSaysWhatWasNotSaved) {
     EXPECT_THAT(report, ::testing::HasSubstr("balances: MONEY 0, WORKER_UNITS 40, Total_WORKER_UNITS 40\n"
                                              "saved balances: MONEY 0, WORKER_UNITS 0, Total_WORKER_UNITS 0\n"));
     EXPECT_THAT(report, ::testing::ContainsRegex("not saved: [0-9]+ changes could not be written to '"));
+    // Each refused event is named with its keys: the range's completion holds the troops it freed.
+    EXPECT_THAT(report, ::testing::HasSubstr("; mission 1 completed (MissionsData, PlayerUnits, WORKER_UNITS, "
+                                             "Total_WORKER_UNITS);"));
     const std::string err = report.substr(report.find("---\n"));
     EXPECT_THAT(err, ::testing::HasSubstr("Preferences: could not save 'CurrentLevel' in '" +
                                           (dir.path / "preferences.sqlite3").string() +
                                           "': attempt to write a readonly database"));
     EXPECT_EQ(err.find("could not save"), err.rfind("could not save")) << "only the first failure is printed";
     EXPECT_THAT(err, ::testing::ContainsRegex("changes were not saved to '.*'; this session's progress is not kept"));
+}
+
+// A run that fails for want of a level still says when what it changed was not kept: here the
+// consent given in the loader.
+TEST(HeadlessRunner, ALevelThatCannotLoadStillSaysWhatWasNotSaved) {
+    TempDir dir;
+    engine::Debug::SetConsoleEnabled(false);
+    outpost::HeadlessRunner::Options options;
+    options.seconds = 60;
+    options.dataDir = dir.path / "save";
+    options.assetsDir = SpoiledAssets(dir.path, [](const std::filesystem::path& s) {
+        std::filesystem::remove(s / "Level 1.json");
+    });
+    options.privacyPopup = {platform::PrivacyPopupPolicy::Kind::Never, 0};
+    std::ostringstream ignored;
+    outpost::HeadlessRunner(options).Run(ignored, ignored);
+    const auto store = options.dataDir / "preferences.sqlite3";
+    ASSERT_TRUE(std::filesystem::exists(store));
+    std::filesystem::permissions(dir.path, std::filesystem::perms::all);
+    std::filesystem::permissions(options.dataDir, std::filesystem::perms::all);
+    std::filesystem::permissions(store, std::filesystem::perms::owner_read | std::filesystem::perms::others_read);
+    options.privacyPopup = {platform::PrivacyPopupPolicy::Kind::AcceptAfter, 0};
+    const std::string report = outpost::testing::RunUnprivileged([&] {
+        std::ostringstream out, err;
+        const int code = outpost::HeadlessRunner(options).Run(out, err);
+        return std::to_string(code) + "\n" + out.str() + "---\n" + err.str();
+    });
+    EXPECT_THAT(report, ::testing::StartsWith("1\n"));
+    EXPECT_THAT(report, ::testing::HasSubstr("privacy popup: shown 1, accepted 1"));
+    EXPECT_THAT(report, ::testing::HasSubstr("outpost: error: no level could be loaded"));
+    EXPECT_THAT(report, ::testing::ContainsRegex("changes were not saved to '.*'; this session's progress is not kept"));
 }
 
 std::string UtcText(long long stamp) {

@@ -101,4 +101,43 @@ TEST_F(Play, TheHeroAloneLosesTheFightAndANewHeroStartsAtTheRespawnPoint) {
     EXPECT_THAT(run.out, HasSubstr("balances: MONEY 0, WORKER_UNITS 0, Total_WORKER_UNITS 0\n"));
 }
 
+/// What the user asked to have written, on a disk that is full: never a run that ended well.
+TEST(FullDisk, EveryRequestedOutputThatCannotBeWrittenIsExitOneWithAMessage) {
+    outpost::testing::TempFolder dir{"outpost-full"};
+    const std::string save = (dir.path / "save").string(), assets = OUTPOST_SOURCE_DIR "/assets";
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"summary", {"--headless", "--seconds", "0.1", "--assets", assets, "--data-dir", save, "> /dev/full"},
+         "cannot write to standard output: No space left on device"},
+        {"asset report", {"--check-assets", "--assets", assets, "> /dev/full"},
+         "cannot write to standard output: No space left on device"},
+        {"help", {"--help", "> /dev/full"}, "cannot write to standard output: No space left on device"},
+        {"screenshot", {"--screenshot", "/dev/full", "--seconds", "0.1", "--privacy-popup", "accept", "--assets", assets,
+                        "--data-dir", save},
+         "cannot write the screenshot '/dev/full': No space left on device"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The shell only redirects: the game's own arguments reach it unchanged.
+        std::vector<std::string> args = {"-c", "", OUTPOST_EXECUTABLE};
+        std::string script = "exec \"$0\"", redirect;
+        for (const std::string& arg : c.args) {
+            if (arg.starts_with(">")) {
+                redirect = " " + arg;
+                continue;
+            }
+            args.push_back(arg);
+            script += " \"${" + std::to_string(args.size() - 3) + "}\"";
+        }
+        args[1] = script + redirect;
+        const ProcessResult run = outpost::testing::RunProcess("/bin/sh", args);
+        EXPECT_EQ(run.exitCode, 1) << run.err;
+        EXPECT_THAT(run.err, HasSubstr(c.message));
+    }
+}
+
 }  // namespace

@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -117,6 +120,42 @@ TEST(StickScript, ReadsAFileAndNamesItInItsErrors) {
     EXPECT_EQ(error, "cannot read '" + (dir.path / "none").string() + "'");
     EXPECT_FALSE(StickScript::Read(dir.path, error)) << "a folder is no script";
     EXPECT_EQ(error, "cannot read '" + dir.path.string() + "'");
+}
+
+TEST(StickScript, AFileIsReadUpToItsSizeLimitAndOnlyWhenItIsARegularFile) {
+    static_assert(StickScript::kMaxFileBytes == 1u << 20);
+    outpost::testing::TempFolder dir("outpost-stick");
+    const std::string step = "1 0.5 0\n";
+    struct Case {
+        std::size_t bytes;
+        bool refused;
+    };
+    for (const Case& c : {Case{StickScript::kMaxFileBytes, false}, Case{StickScript::kMaxFileBytes + 1, true}}) {
+        const auto file = dir.path / ("size-" + std::to_string(c.bytes));
+        // A step, then a comment that pads the file to its size.
+        std::ofstream(file) << step << '#' << std::string(c.bytes - step.size() - 2, 'x') << '\n';
+        ASSERT_EQ(std::filesystem::file_size(file), c.bytes);
+        std::string error;
+        const auto script = StickScript::Read(file, error);
+        EXPECT_EQ(!script, c.refused) << c.bytes << ": " << error;
+        if (c.refused) {
+            EXPECT_EQ(error, "'" + file.string() + "' is larger than 1048576 bytes, more than a stick script may hold");
+        }
+    }
+    // Opening a FIFO for reading waits for a writer that never comes.
+    ASSERT_EQ(::mkfifo((dir.path / "pipe").c_str(), 0600), 0);
+    std::string error;
+    EXPECT_FALSE(StickScript::Read(dir.path / "pipe", error));
+    EXPECT_EQ(error, "cannot read '" + (dir.path / "pipe").string() + "'");
+}
+
+TEST(StickScript, SkipsAByteOrderMarkAtTheStartOnly) {
+    std::string error;
+    const auto marked = StickScript::Parse("\xEF\xBB\xBF" "2 0.6 0.4\n", error);
+    ASSERT_TRUE(marked) << error;
+    EXPECT_EQ(marked->steps(), (Steps{{2, 0.6f, 0.4f}}));
+    EXPECT_FALSE(StickScript::Parse("2 0.6 0.4\n\xEF\xBB\xBF" "1 0 0\n", error)) << "a mark inside the text is no mark";
+    EXPECT_EQ(error.rfind("line 2, step 2:", 0), 0u) << error;
 }
 
 }  // namespace

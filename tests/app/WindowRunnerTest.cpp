@@ -32,6 +32,7 @@
 #include "engine/ui/Text.h"
 #include "tests/support/ProcessRun.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/Xvfb.h"
 
 namespace {
 
@@ -98,28 +99,9 @@ public:
                                          << expected.b << ")";
 }
 
-// Drawing needs a display: without one the test runs itself again under a virtual X server,
-// where it does the real work.
-bool HaveDisplay() {
-    const char* display = std::getenv("DISPLAY");
-    return display && *display;
-}
-
-// Mesa's and D-Bus's own start-up allocations are never freed; they are not ours to report.
-constexpr const char* kNoLeakReport = "ASAN_OPTIONS=detect_leaks=0";
-
-outpost::testing::ProcessResult UnderXvfb(const std::string& program, std::vector<std::string> args) {
-    args.insert(args.begin(), {kNoLeakReport, "xvfb-run", "-a", "-s", "-screen 0 1280x800x24", program});
-    return outpost::testing::RunProcess("/usr/bin/env", args);
-}
-
-// Resolved here: in a child, /proc/self/exe would name the child.
-std::string ThisProgram() { return std::filesystem::read_symlink("/proc/self/exe").string(); }
-
-std::string ThisTestFilter() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    return std::string("--gtest_filter=") + info->test_suite_name() + "." + info->name();
-}
+using outpost::testing::kNoLeakReport;
+using outpost::testing::RanUnderXvfb;
+using outpost::testing::RunUnderXvfb;
 
 std::vector<std::string> GameArguments(const std::filesystem::path& shot, const TempDir& dir, const char* seconds) {
     return {"--screenshot", shot.string(), "--seconds", seconds, "--data-dir", (dir.path / "data").string(),
@@ -185,15 +167,6 @@ void WriteFile(const std::filesystem::path& file, const std::string& text) {
     std::ofstream(file) << text;
 }
 
-// Without a display, runs the calling test again in a process of its own under Xvfb and says
-// so; the caller then returns, the child's result being the test's.
-bool RanUnderXvfb() {
-    if (HaveDisplay()) return false;
-    const auto run = UnderXvfb(ThisProgram(), {ThisTestFilter()});
-    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
-    return true;
-}
-
 // A small window saving into `folder`, on the game's own assets.
 outpost::WindowRunner::Options SmallWindow(const std::filesystem::path& folder) {
     outpost::WindowRunner::Options options;
@@ -211,8 +184,9 @@ TEST(Screenshot, ATinyDocumentSceneShowsTheCubeBeforeThePlaneAndTheLabel) {
     WriteFile(assets / "materials/Red.json", R"({"color": [1, 0, 0, 1]})");
     WriteFile(assets / "materials/Blue.json", R"({"color": [0, 0, 1, 1]})");
     const auto file = dir.path / "tiny.png";
-    const auto run = UnderXvfb(OUTPOST_EXECUTABLE, {"--screenshot", file.string(), "--seconds", "0.1", "--scene", "Tiny",
-                                                    "--assets", assets.string(), "--data-dir", (dir.path / "data").string()});
+    const auto run = RunUnderXvfb(OUTPOST_EXECUTABLE, {"--screenshot", file.string(), "--seconds", "0.1", "--scene",
+                                                       "Tiny", "--assets", assets.string(), "--data-dir",
+                                                       (dir.path / "data").string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
     const Picture picture(file);
@@ -360,7 +334,7 @@ TEST(Screenshot, LevelOneIsDrawnWithItsProgressBars) {
     auto args = GameArguments(file, dir, "3");
     // A fresh save asks for consent first; this player accepts at once.
     args.insert(args.end(), {"--autowork", "--privacy-popup", "accept"});
-    const auto run = UnderXvfb(OUTPOST_EXECUTABLE, args);
+    const auto run = RunUnderXvfb(OUTPOST_EXECUTABLE, args);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const Picture picture(file);
     ASSERT_EQ(picture.width, 1280);
@@ -373,7 +347,7 @@ TEST(Screenshot, LevelOneIsDrawnWithItsProgressBars) {
 TEST(Screenshot, AFreshSaveShowsThePrivacyPopupAsADialogOverTheGame) {
     TempDir dir;
     const auto file = dir.path / "popup.png";
-    const auto run = UnderXvfb(OUTPOST_EXECUTABLE, GameArguments(file, dir, "0.5"));
+    const auto run = RunUnderXvfb(OUTPOST_EXECUTABLE, GameArguments(file, dir, "0.5"));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const Picture picture(file);
     ASSERT_EQ(picture.width, 1280);

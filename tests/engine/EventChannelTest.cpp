@@ -153,4 +153,56 @@ TEST(Callbacks, SkipCallsBoundToDestroyedObjects) {
     EXPECT_EQ(calls, (std::vector<std::string>{"kept", "free"}));
 }
 
+// A call that copies itself counts; invoking the list must not copy the calls it holds.
+struct CopyCountingCall {
+    int* copies;
+    int* calls;
+    CopyCountingCall(int* copiesMade, int* callsMade) : copies(copiesMade), calls(callsMade) {}
+    CopyCountingCall(const CopyCountingCall& other) : copies(other.copies), calls(other.calls) { ++*copies; }
+    CopyCountingCall(CopyCountingCall&&) = default;
+    void operator()() const { ++*calls; }
+};
+
+TEST(Callbacks, InvokingCopiesNoCall) {
+    outpost::testing::TestWorld world;
+    auto& target = engine::GameObject::Create("target");
+    int copies = 0, calls = 0;
+    engine::Callbacks callbacks;
+    callbacks.Add(CopyCountingCall(&copies, &calls));
+    callbacks.Add(target, CopyCountingCall(&copies, &calls));
+    copies = 0;
+    callbacks.Invoke();
+    callbacks.Invoke();
+    EXPECT_EQ(calls, 4);
+    EXPECT_EQ(copies, 0);
+}
+
+TEST(Callbacks, ACallThatThrowsIsLoggedAndTheLaterOnesStillRun) {
+    outpost::testing::TestWorld world;
+    std::vector<int> calls;
+    engine::Callbacks callbacks;
+    callbacks.Add([&] { calls.push_back(1); });
+    callbacks.Add([] { throw std::runtime_error("broken binding"); });
+    callbacks.Add([&] { calls.push_back(3); });
+    callbacks.Invoke();
+    EXPECT_EQ(calls, (std::vector<int>{1, 3}));
+    EXPECT_TRUE(world.Logged("A listener of a callback list threw: broken binding"));
+}
+
+TEST(Callbacks, ChangesDuringInvokeFollowTheChannelRules) {
+    engine::Callbacks callbacks;
+    std::vector<int> calls;
+    callbacks.Add([&] {
+        calls.push_back(1);
+        callbacks.Clear();
+        callbacks.Add([&] { calls.push_back(4); });
+    });
+    callbacks.Add([&] { calls.push_back(2); });
+    callbacks.Invoke();
+    EXPECT_EQ(calls, (std::vector<int>{1}));
+    EXPECT_EQ(callbacks.size(), 1u);
+    callbacks.Invoke();
+    EXPECT_EQ(calls, (std::vector<int>{1, 4}));
+}
+
 }  // namespace

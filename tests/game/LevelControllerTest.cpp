@@ -14,6 +14,7 @@
 #include "game/state/LevelChunkController.h"
 #include "game/state/LevelController.h"
 #include "game/state/MissionsData.h"
+#include "game/state/RecordJson.h"
 #include "game/state/SaveData.h"
 #include "game/state/SaveSystem.h"
 #include "tests/support/WireChannels.h"

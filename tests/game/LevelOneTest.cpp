@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -28,6 +30,14 @@ using outpost::testing::TestWorld;
 DocumentJson ShippedLevel() {
     std::ifstream in(OUTPOST_SOURCE_DIR "/assets/scenes/Level 1.json");
     return DocumentJson::parse(in);
+}
+
+/// The canonical text of what `scene` builds, templates expanded.
+std::string CanonicalText(engine::DocumentLibrary& documents, const std::string& scene) {
+    engine::StagedScene staged = documents.Stage(scene);
+    std::vector<std::pair<const engine::GameObject*, bool>> roots;
+    for (auto& [root, active] : staged.roots) roots.emplace_back(root.get(), active);
+    return engine::DocumentWriter::Text(engine::DocumentWriter(documents).WriteScene(roots));
 }
 
 struct LevelOne : ::testing::Test {
@@ -100,12 +110,7 @@ TEST_F(LevelOne, BuyingTheDepotOpensTheWatchtowerAndARelaunchKeepsItBought) {
 TEST_F(LevelOne, TheShippedDocumentsWriteBackToTheSameTextTwice) {
     auto& documents = world.engine().scenes().documents();
     for (const std::string name : {"Level 1", "Loader"}) {
-        auto write = [&](const std::string& scene) {
-            engine::StagedScene staged = documents.Stage(scene);
-            std::vector<std::pair<const engine::GameObject*, bool>> roots;
-            for (auto& [root, active] : staged.roots) roots.emplace_back(root.get(), active);
-            return engine::DocumentWriter::Text(engine::DocumentWriter(documents).WriteScene(roots));
-        };
+        auto write = [&](const std::string& scene) { return CanonicalText(documents, scene); };
         const std::string first = write(name);
         documents.AddScene(name + " written", first);
         const std::string second = write(name + " written");
@@ -113,6 +118,25 @@ TEST_F(LevelOne, TheShippedDocumentsWriteBackToTheSameTextTwice) {
         EXPECT_EQ(first, second) << name;
         EXPECT_EQ(second, write(name + " rewritten")) << name;
     }
+}
+
+// Every object the level builds, with every value that differs from a fresh one, as the canonical
+// writer gave it when it was last checked: an edit of the level, of a template it places or of a
+// field's default that changes what the level builds shows here. After an intended change, run
+// this test with OUTPOST_WRITE_FIXTURES=1 to rewrite the fixture, and review its diff.
+TEST_F(LevelOne, BuildsWhatItsCanonicalTextFixtureHolds) {
+    const std::filesystem::path fixture = OUTPOST_SOURCE_DIR "/tests/fixtures/documents/Level 1.json";
+    const std::string written = CanonicalText(world.engine().scenes().documents(), "Level 1");
+    if (std::getenv("OUTPOST_WRITE_FIXTURES")) {
+        std::filesystem::create_directories(fixture.parent_path());
+        std::ofstream(fixture, std::ios::binary) << written;
+        GTEST_SKIP() << "rewrote " << fixture;
+    }
+    std::ifstream in(fixture, std::ios::binary);
+    ASSERT_TRUE(in) << "no fixture at " << fixture;
+    std::ostringstream kept;
+    kept << in.rdbuf();
+    EXPECT_EQ(written, kept.str());
 }
 
 // What the level relies on, and values that would crash or stall the game, refuse the level.
@@ -134,7 +158,14 @@ TEST_F(LevelOne, ABadLevelIsRefusedWithThePointerOfTheBadValue) {
               chunk0 + "/components/0/chunkID: expected a number from 0 to 107374181, got 200000000"},
              {chunk0 + "/children", manyMissions, chunk0 + "/components/0/chunkID: expected a chunk of at most 20 missions, got 21"},
              {"/objects/3/components/0/itemsToPool/0/amountToPool", 100000000,
-              "/objects/3/components/0/itemsToPool/0/amountToPool: expected a number from 0 to 100000, got 100000000"},
+              "/objects/3/components/0/itemsToPool/0/amountToPool: expected a number from 0 to 1000, got 100000000"},
+             // Passed the check, and then built every copy at the first frame.
+             {"/objects/3/components/0/itemsToPool/0/amountToPool", 100000,
+              "/objects/3/components/0/itemsToPool/0/amountToPool: expected a number from 0 to 1000, got 100000"},
+             {"/objects/3/components/0/itemsToPool/0/amountToPool", 1001,
+              "/objects/3/components/0/itemsToPool/0/amountToPool: expected a number from 0 to 1000, got 1001"},
+             {"/objects/3/components/0/itemsToPool/0/amountToPool", 949,
+              "/objects/3/components/0/itemsToPool: expected a pool of at most 1000 copies in all, got 1001"},
              {reward + "/rewardAmount", 2147483647, reward + "/rewardAmount: expected a number from 0 to 10000, got 2147483647"},
              {"/objects/1/components/0/playerDamageModifierPerRank/data", DocumentJson::array(),
               "/objects/1/components/0/playerDamageModifierPerRank: expected a rank table of at least one row"},
@@ -153,6 +184,11 @@ TEST_F(LevelOne, ABadLevelIsRefusedWithThePointerOfTheBadValue) {
             EXPECT_EQ(std::string(e.what()), "scenes/Bad level.json: " + c.error);
         }
     }
+    // The last count accepted: with the other entries' 52, the pool's 1000 copies in all.
+    DocumentJson level = ShippedLevel();
+    level[DocumentJson::json_pointer("/objects/3/components/0/itemsToPool/0/amountToPool")] = 948;
+    world.engine().scenes().documents().AddScene("Full pool", level.dump());
+    EXPECT_NO_THROW((void)world.engine().scenes().documents().Stage("Full pool"));
 }
 
 }  // namespace

@@ -8,9 +8,11 @@
 #include "engine/Input.h"
 #include "engine/Subscription.h"
 #include "game/missions/MissionController.h"
+#include "game/missions/PurchaseMissionController.h"
 #include "game/squad/CharacterMissionController.h"
 #include "game/squad/CharacterTargetMover.h"
 #include "game/state/GameEvents.h"
+#include "game/state/SaveSystem.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -48,6 +50,9 @@ struct LevelOneZones : ::testing::Test {
         record("MissionIDStartedEvent", started);
         record("MissionIDStoppedEvent", stopped);
         record("MissionIDCompletedEvent", completed);
+        LoadLevel();
+    }
+    void LoadLevel() {
         world.engine().scenes().LoadScene("Level 1");
         world.StepFrames(2);
     }
@@ -127,6 +132,30 @@ TEST_F(LevelOneZones, LettingGoOfTheStickInTheRangeWorksItAndTouchingItStops) {
     EXPECT_EQ(entered.size(), 1u);
     Teleport(range.transform().position());
     EXPECT_EQ(entered.size(), 1u) << "a completed mission is not announced again";
+}
+
+// Moved out without touching the stick, the commander stops paying; what was charged is stored
+// with the purchase, so the next launch has every coin either in the purse or in the depot.
+TEST_F(LevelOneZones, APurchaseLeftByTeleportStopsChargingAndTheNextLaunchKeepsEveryCoin) {
+    constexpr int kMoney = 35;  // less than the price: a purchase that went on would run dry
+    outpost::SaveSystem::Instance()->SetCurrencyAmount(outpost::CurrencyTypes::MONEY, kMoney);
+    auto depot = [] { return GameObject::Find("Supply depot")->GetComponent<outpost::PurchaseMissionController>(); };
+    Teleport(depot()->transform().position());
+    Stick(0.05, 0.1f, 0);
+    Stick(0.02, 0, 0);  // letting go works the zone
+    ASSERT_EQ(started, std::vector<int>{23});
+    ASSERT_GT(depot()->CurrencyContainer, 0);
+    Teleport({0, 0, -6});
+    ASSERT_EQ(exited, std::vector<int>{23});
+    const int paid = depot()->CurrencyContainer;
+    world.StepSeconds(2);
+    EXPECT_EQ(depot()->CurrencyContainer, paid) << "nobody pays from outside the zone";
+    EXPECT_EQ(outpost::SaveSystem::Instance()->GetCurrencyAmount(outpost::CurrencyTypes::MONEY), kMoney - paid);
+
+    world.Restart();
+    LoadLevel();
+    EXPECT_EQ(depot()->CurrencyContainer, paid);
+    EXPECT_EQ(outpost::SaveSystem::Instance()->GetCurrencyAmount(outpost::CurrencyTypes::MONEY), kMoney - paid);
 }
 
 }  // namespace

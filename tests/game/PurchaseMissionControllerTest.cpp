@@ -135,6 +135,20 @@ TEST_F(PurchaseTest, RewardedCompletionChargesNothingMoreAndPaysTheReward) {
     EXPECT_FALSE(m.MissionEnabled());
 }
 
+TEST_F(PurchaseTest, ASaveSystemDestroyedMidPaymentIsFoundAgainAndThePaymentGoesOn) {
+    Setup(250, 0, 1000);
+    f.StartWork();
+    world.StepSeconds(0.1);
+    ASSERT_GT(m.CurrencyContainer, 0);
+    ASSERT_LT(m.CurrencyContainer, 250);
+    engine::Destroy(f.game.save->gameObject());
+    world.StepSeconds(5);
+    EXPECT_EQ(m.CurrencyContainer, 250);
+    // The next instance reads the balance the first one wrote through.
+    EXPECT_EQ(outpost::SaveSystem::Instance()->GetCurrencyAmount(CurrencyTypes::MONEY), 750);
+    EXPECT_EQ(engine::Preferences::GetInt("MONEY"), 750);
+}
+
 TEST(PurchaseSteps, NeverOvershootThePrice) {
     for (int remaining = 1; remaining <= 1000; ++remaining) {
         int step = PurchaseMissionController::PaymentStep(remaining);

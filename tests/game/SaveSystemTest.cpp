@@ -124,11 +124,21 @@ TEST_F(SaveSystemTest, SettingWorkerUnitsLeavesTheTotalAndTheRankAlone) {
     EXPECT_TRUE(ranks.empty());
 }
 
-TEST_F(SaveSystemTest, BalancesWrapAroundInsteadOfOverflowing) {
-    save.SetCurrencyAmount(CurrencyTypes::MONEY, std::numeric_limits<int>::max());
-    EXPECT_EQ(save.AddCurrencyAmount(CurrencyTypes::MONEY, 1), std::numeric_limits<int>::min());
-    EXPECT_EQ(Preferences::GetInt("MONEY"), std::numeric_limits<int>::min());
+TEST_F(SaveSystemTest, BalancesStopAtTheLimitsOfTheStoredIntegersInsteadOfWrapping) {
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    struct Case {
+        int balance, amount, expected;
+    };
+    for (Case c : {Case{kMax, 1, kMax}, Case{2147483640, 100, kMax}, Case{kMax - 1, 1, kMax},
+                   Case{kMax, kMax, kMax}, Case{kMin, -1, kMin}, Case{kMin + 5, -100, kMin},
+                   Case{kMax, -1, kMax - 1}, Case{kMin, kMax, -1}}) {
+        SCOPED_TRACE(testing::Message() << c.balance << " + " << c.amount);
+        save.SetCurrencyAmount(CurrencyTypes::MONEY, c.balance);
+        EXPECT_EQ(save.AddCurrencyAmount(CurrencyTypes::MONEY, c.amount), c.expected);
+        EXPECT_EQ(Preferences::GetInt("MONEY"), c.expected);
+    }
 }
+
 
 TEST_F(SaveSystemTest, AnUnknownCurrencyChangesNoBalance) {
     save.SetCurrencyAmount(CurrencyTypes::WORKER_UNITS, 40);
@@ -212,6 +222,18 @@ TEST(SaveSystemRestart, EverythingSetIsThereAtTheNextLaunch) {
     EXPECT_TRUE(game.data->PastCheckpoint);
 }
 
+TEST(SaveSystemRestart, AStoredWorkerUnitTotalNearTheLimitStopsThereAndNeverGoesBackwards) {
+    TestWorld world;
+    Preferences::SetInt("Total_WORKER_UNITS", 2147483640);
+    GameScene game(world);
+    ASSERT_EQ(game.save->GetTotalWorkUnits(), 2147483640);
+    for (int reward : {100, 100}) {
+        game.save->AddCurrencyAmount(CurrencyTypes::WORKER_UNITS, reward);
+        EXPECT_EQ(game.save->GetTotalWorkUnits(), std::numeric_limits<int>::max());
+        EXPECT_EQ(Preferences::GetInt("Total_WORKER_UNITS"), std::numeric_limits<int>::max());
+    }
+}
+
 TEST(SaveSystemRestart, AnUnreadableRecordStartsEmptyAndItsTextIsKept) {
     TestWorld world;
     Preferences::SetString("MissionsData", "{\"missionData\":[{\"missionID\":");
@@ -240,6 +262,12 @@ void PrintTo(const UnreadableCase& c, std::ostream* os) { *os << c.name; }
 
 std::string Nested(int depth) { return std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']'); }
 
+std::string NestedObjects(int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += R"({"missionData":)";
+    return text + "[]" + std::string(static_cast<std::size_t>(depth), '}');
+}
+
 class UnreadableMissions : public ::testing::TestWithParam<UnreadableCase> {};
 
 // Valid JSON that is no such record, and numbers an int member cannot hold, are as unreadable as
@@ -259,6 +287,9 @@ INSTANTIATE_TEST_SUITE_P(
     Table, UnreadableMissions,
     ::testing::Values(UnreadableCase{"Null", "null"}, UnreadableCase{"Array", "[1,2,3]"},
                       UnreadableCase{"Number", "42"}, UnreadableCase{"DeeplyNested", Nested(100000)},
+                      UnreadableCase{"DeepObjects", NestedObjects(100000)},
+                      UnreadableCase{"DeepUnlistedMember", R"({"missionData":[],"padding":)" + Nested(100000) + "}"},
+                      UnreadableCase{"DeepMember", R"({"missionData":[{"missionID":)" + NestedObjects(100000) + "}]}"},
                       UnreadableCase{"ElementNotAnObject", R"({"missionData":[1,2]})"},
                       UnreadableCase{"HugeDouble", R"({"missionData":[{"missionID":1e300}]})"},
                       UnreadableCase{"BeyondInt", R"({"missionData":[{"timeStamp":2147483648}]})"},
@@ -267,6 +298,28 @@ INSTANTIATE_TEST_SUITE_P(
                       UnreadableCase{"Fraction", R"({"missionData":[{"missionID":2.5}]})"},
                       UnreadableCase{"BoolForInt", R"({"missionData":[{"missionID":true}]})"}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// Members not listed are ignored, so padding one shows exactly where the depth limit lies.
+TEST(SavedRecords, AreReadUpToTheirDepthLimitAndRefusedPastIt) {
+    static_assert(outpost::kMaxRecordDepth == 32);
+    struct Case {
+        int depth;
+        bool refused;
+    };
+    for (const Case& c : {Case{32, false}, Case{33, true}, Case{100000, true}}) {
+        const std::string text = R"({"missionData":[{"missionID":4}],"padding":)" + Nested(c.depth - 1) + "}";
+        if (!c.refused) {
+            EXPECT_EQ(outpost::DeserializeRecord<outpost::MissionsData>(text).missionData.size(), 1u) << c.depth;
+            continue;
+        }
+        try {
+            (void)outpost::DeserializeRecord<outpost::MissionsData>(text);
+            ADD_FAILURE() << c.depth << " levels were read";
+        } catch (const nlohmann::json::parse_error& e) {
+            EXPECT_NE(std::string(e.what()).find("nested deeper than 32 levels"), std::string::npos) << e.what();
+        }
+    }
+}
 
 TEST(SaveSystemRestart, AWholeNumberWrittenAsADoubleStillReads) {
     TestWorld world;

@@ -6,6 +6,8 @@
 #include "engine/Matrix4x4.h"
 #include "engine/Quaternion.h"
 #include "engine/animation/ParticleSystem.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/rendering/Camera.h"
 #include "engine/rendering/Material.h"
 #include "engine/rendering/MeshRenderer.h"
@@ -170,6 +172,22 @@ TEST_F(MeshBatcherTest, AMeshIsDrawnWhereItsTransformMapsItsPoints) {
         EXPECT_NEAR(drawn.z, placed.z, 1e-5);
     }
     EXPECT_NEAR(model.MultiplyPoint3x4({1, 0, 0}).y, 2, 1e-5) << "its x axis, turned onto y and stretched";
+}
+
+TEST_F(MeshBatcherTest, AMeshOnAMovingBodyIsDrawnBetweenItsLastTwoPhysicsSteps) {
+    MeshRenderer& ball = Add(PrimitiveType::Sphere, stone, {0, 0, 0});
+    ball.gameObject().AddComponent<engine::SphereCollider>();
+    auto& body = ball.gameObject().AddComponent<engine::Rigidbody>();
+    body.SetUseGravity(false);
+    world.engine().Tick(0);
+    body.SetVelocity({1, 0, 0});
+    world.engine().Tick(0.05);  // steps to x = 0.02 and 0.04, then half a step more
+    const auto& list = Prepare();
+    ASSERT_EQ(list.instances.size(), 1u);
+    engine::Matrix4x4 model;
+    model.m = list.instances[0].model;
+    EXPECT_NEAR(ball.transform().position().x, 0.04f, 1e-5);
+    EXPECT_NEAR(model.MultiplyPoint3x4({}).x, 0.03f, 1e-5);
 }
 
 }  // namespace

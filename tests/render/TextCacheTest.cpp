@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -14,13 +18,14 @@ protected:
     void SetUp() override {
         text = &engine::GameObject::Create("Label").AddComponent<engine::Text>();
         text->text = "Outpost ready";
-        cache.onForget = [this](const engine::Texture* t) { forgotten.push_back(t); };
     }
 
     outpost::testing::TestWorld world;
     render::TextCache cache;
     engine::Text* text = nullptr;
-    std::vector<const engine::Texture*> forgotten;
+    std::vector<std::uint64_t> destroyed;
+    engine::Subscription destroyedTextures =
+        engine::Texture::destroyed().Subscribe([this](std::uint64_t id) { destroyed.push_back(id); });
 };
 
 TEST_F(TextCacheTest, TextIsLaidOutAgainOnlyWhenWhatItShowsChanges) {
@@ -61,11 +66,11 @@ TEST_F(TextCacheTest, WrappingMakesNarrowTextTaller) {
 }
 
 TEST_F(TextCacheTest, TextsNotDrawnForAFrameAreForgottenWithTheirTextures) {
-    const engine::Texture* texture = cache.Get(*text, 20, 0);
+    const std::uint64_t texture = cache.Get(*text, 20, 0)->id();
     cache.EndFrame();
-    EXPECT_TRUE(forgotten.empty()) << "drawn this frame";
+    EXPECT_TRUE(destroyed.empty()) << "drawn this frame";
     cache.EndFrame();
-    EXPECT_EQ(forgotten, (std::vector<const engine::Texture*>{texture}));
+    EXPECT_EQ(destroyed, (std::vector<std::uint64_t>{texture}));
     text->text.clear();
     EXPECT_EQ(cache.Get(*text, 20, 0), nullptr) << "nothing to draw for an empty text";
 }
@@ -76,6 +81,29 @@ TEST_F(TextCacheTest, AFontThatCannotBeOpenedDrawsNothingAndSaysSo) {
     bool logged = false;
     for (const auto& line : world.log()) logged = logged || line.find("fonts/missing.ttf") != std::string::npos;
     EXPECT_TRUE(logged);
+}
+
+// Caches and another user of the font library end in either order: whoever is left can still
+// open fonts, and once they are all gone the library is as it was before them.
+TEST_F(TextCacheTest, EachCacheQuitsOnlyTheFontLibraryItStarted) {
+    const int start = TTF_WasInit();
+    ASSERT_GT(start, 0) << "the fixture's cache holds the library";
+    for (const bool firstEndsFirst : {true, false}) {
+        SCOPED_TRACE(firstEndsFirst ? "the first cache ends first" : "the second cache ends first");
+        ASSERT_EQ(TTF_Init(), 0) << "another user of the library";
+        auto first = std::make_unique<render::TextCache>();
+        auto second = std::make_unique<render::TextCache>();
+        ASSERT_NE(first->Get(*text, 20, 0), nullptr);
+        (firstEndsFirst ? first : second).reset();
+        render::TextCache& left = first ? *first : *second;
+        EXPECT_NE(left.Get(*text, 21, 0), nullptr) << "the cache left opens a font of a new size";
+        first.reset();
+        second.reset();
+        EXPECT_EQ(TTF_WasInit(), start + 1) << "the other user's initialisation stands";
+        TTF_Quit();
+    }
+    EXPECT_EQ(TTF_WasInit(), start);
+    EXPECT_NE(cache.Get(*text, 22, 0), nullptr) << "the fixture's cache still opens fonts";
 }
 
 }  // namespace

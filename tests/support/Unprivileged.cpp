@@ -33,17 +33,13 @@ std::string ReadAll(int fd) {
 
 }  // namespace
 
-std::string RunUnprivileged(const std::function<std::string()>& body) {
+std::string RunInChild(const std::function<std::string()>& body) {
     int fds[2];
     if (pipe(fds) != 0) return "pipe failed";
     const pid_t child = fork();
     if (child < 0) return "fork failed";
     if (child == 0) {
         close(fds[0]);
-        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
-            WriteAll(fds[1], std::string("cannot drop root: ") + std::strerror(errno));
-            _exit(1);
-        }
         WriteAll(fds[1], body());
         _exit(0);
     }
@@ -54,6 +50,16 @@ std::string RunUnprivileged(const std::function<std::string()>& body) {
     waitpid(child, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) text += " [the child process failed]";
     return text;
+}
+
+std::string RunUnprivileged(const std::function<std::string()>& body) {
+    return RunInChild([&]() -> std::string {
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
+            const std::string reason = std::string("cannot drop root: ") + std::strerror(errno);
+            return reason + " [the child process failed]";
+        }
+        return body();
+    });
 }
 
 }  // namespace outpost::testing

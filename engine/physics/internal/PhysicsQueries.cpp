@@ -31,29 +31,44 @@ struct QueryFilter {
     }
 };
 
+// Which child of a compound a ray met; a body of several parts is one object to the library.
+int ChildMet(const btCollisionWorld::LocalRayResult& result) {
+    return result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+}
+
 struct ClosestRay final : btCollisionWorld::ClosestRayResultCallback {
     ClosestRay(const btVector3& from, const btVector3& to, QueryFilter f)
         : ClosestRayResultCallback(from, to), filter(f) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(proxy); }
+    // Called only for a hit nearer than any before it.
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+        child = ChildMet(result);
+        return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
     QueryFilter filter;
+    int child = -1;
 };
 
 struct AllRays final : btCollisionWorld::AllHitsRayResultCallback {
     AllRays(const btVector3& from, const btVector3& to, QueryFilter f) : AllHitsRayResultCallback(from, to), filter(f) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(proxy); }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+        children.push_back(ChildMet(result));
+        return AllHitsRayResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
     QueryFilter filter;
+    std::vector<int> children;  // beside m_collisionObjects
 };
 
 struct Overlaps final : btCollisionWorld::ContactResultCallback {
     explicit Overlaps(QueryFilter f) : filter(f) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(proxy); }
-    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
-                             const btCollisionObjectWrapper* b, int, int) override {
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int indexA,
+                             const btCollisionObjectWrapper* b, int, int indexB) override {
         if (point.getDistance() > 0) return 0;
         // The probe is one of the two; the other is the collider met.
-        for (const btCollisionObjectWrapper* w : {a, b}) {
-            if (Collider* c = PhysicsWorld::Owner(w->getCollisionObject())) found.push_back(c);
-        }
+        if (Collider* c = PhysicsWorld::Part(a->getCollisionObject(), indexA)) found.push_back(c);
+        if (Collider* c = PhysicsWorld::Part(b->getCollisionObject(), indexB)) found.push_back(c);
         return 0;
     }
     QueryFilter filter;
@@ -103,7 +118,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vector3 origin, Vector3 directio
     ClosestRay ray(from, to, {layerMask, triggers});
     world_->rayTest(from, to, ray);
     if (!ray.hasHit()) return std::nullopt;
-    return MakeHit(Owner(ray.m_collisionObject), origin, dir, length, ray.m_closestHitFraction, ray.m_hitNormalWorld);
+    return MakeHit(Part(ray.m_collisionObject, ray.child), origin, dir, length, ray.m_closestHitFraction, ray.m_hitNormalWorld);
 }
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
@@ -117,7 +132,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 directi
     // A mesh is met once per triangle crossed; a collider counts once, at its nearest.
     std::map<Collider*, int> nearest;
     for (int i = 0; i < ray.m_collisionObjects.size(); ++i) {
-        Collider* c = Owner(ray.m_collisionObjects[i]);
+        Collider* c = Part(ray.m_collisionObjects[i], ray.children[static_cast<std::size_t>(i)]);
         auto [it, added] = nearest.emplace(c, i);
         if (!added && ray.m_hitFractions[i] < ray.m_hitFractions[it->second]) it->second = i;
     }

@@ -16,6 +16,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/physics/internal/BodyState.h"
 #include "engine/physics/internal/BulletMath.h"
 #include "engine/physics/internal/ShapeFactory.h"
 
@@ -35,25 +36,19 @@ constexpr int kMovingTrigger = 8;  // triggers riding a body
 constexpr int kStaticTrigger = 16;
 constexpr int kAll = -1;
 
-// Bullet's defaults put a slowly sliding body to sleep.
-constexpr btScalar kSleepLinear = 0.1f;
-constexpr btScalar kSleepAngular = 0.1f;
-
 }  // namespace
 
 // Drag is per second, as game code thinks of it; Bullet's damping is the share of velocity lost
 // per second.
 btScalar PhysicsWorld::Damping(float drag) { return 1 - std::exp(-std::max(drag, 0.0f)); }
 
-namespace {
-
-void GroupOf(ColliderState::Role role, bool trigger, bool kinematic, int& group, int& mask) {
+void PhysicsWorld::GroupOf(ColliderState::Role role, bool trigger, bool kinematic, int& group, int& mask) {
     switch (role) {
         case ColliderState::Role::Static:
             group = trigger ? kStaticTrigger : kStaticSolid;
             mask = trigger ? (kDynamic | kMoving | kMovingTrigger) : (kDynamic | kMovingTrigger);
             return;
-        case ColliderState::Role::Body:
+        case ColliderState::Role::Part:
             if (!kinematic) {
                 group = kDynamic;
                 mask = kAll;
@@ -68,6 +63,7 @@ void GroupOf(ColliderState::Role role, bool trigger, bool kinematic, int& group,
     }
 }
 
+namespace {
 Rigidbody* LiveBody(GameObject& object) {
     Rigidbody* body = object.GetComponent<Rigidbody>();
     return body && body->isActiveAndEnabled() ? body : nullptr;
@@ -105,16 +101,18 @@ PhysicsWorld::~PhysicsWorld() {
         world_->removeCollisionObject(c->state_->object.get());
         c->state_.reset();
     }
+    for (Rigidbody* rb : bodies_) {
+        if (rb->body_->object) world_->removeRigidBody(rb->body_->object.get());
+        std::vector<Collider*> parts = std::move(rb->body_->parts);
+        rb->body_.reset();  // before the parts' shapes, which its compound refers to
+        for (Collider* part : parts) part->state_.reset();
+    }
 }
 
 PhysicsWorld& PhysicsWorld::Current() {
     Engine* engine = Engine::Current();
     assert(engine && "physics needs a running engine");
     return engine->Subsystem<PhysicsWorld>();
-}
-
-btRigidBody* PhysicsWorld::BodyOf(const Collider* shape) {
-    return shape && shape->state_ ? btRigidBody::upcast(shape->state_->object.get()) : nullptr;
 }
 
 bool PhysicsWorld::Meet(const btCollisionObject* a, const btCollisionObject* b) const {
@@ -157,13 +155,21 @@ bool PhysicsWorld::Build(Collider& c) {
     if (mover) {
         s.role = ColliderState::Role::Character;
     } else if (rb) {
-        bool canBeBody = !c.isTrigger() && !dynamic_cast<MeshCollider*>(&c) && !rb->shape_;
-        s.role = canBeBody ? ColliderState::Role::Body : ColliderState::Role::Rider;
+        // A trigger has no contact response and a triangle mesh cannot move as a body: the
+        // library gives neither mass, so they ride along as objects of their own.
+        bool part = !c.isTrigger() && !dynamic_cast<MeshCollider*>(&c);
+        s.role = part ? ColliderState::Role::Part : ColliderState::Role::Rider;
     }
     s.body = rb && !mover ? rb : nullptr;
     s.scale = t.lossyScale();
     s.offset = Vector3::Scale(c.center(), s.scale);
     if (!MakeShape(c, s.scale, s)) return false;
+    if (s.role == ColliderState::Role::Part) {
+        s.shape->setUserPointer(&c);
+        c.state_ = std::move(state);
+        AddPart(*rb, c);
+        return true;
+    }
     MakeObject(c, s);
     Insert(c, s);
     s.syncedStamp = t.hierarchyChangeStamp();
@@ -174,33 +180,12 @@ bool PhysicsWorld::Build(Collider& c) {
 }
 
 void PhysicsWorld::MakeObject(Collider& c, ColliderState& s) {
-    if (s.role == ColliderState::Role::Body) {
-        Rigidbody& rb = *s.body;
-        const bool kinematic = rb.isKinematic();
-        btScalar mass = kinematic ? 0 : std::max(rb.mass(), 1e-4f);
-        btVector3 inertia(0, 0, 0);
-        if (!kinematic) s.shape->calculateLocalInertia(mass, inertia);
-        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, s.shape.get(), inertia);
-        info.m_linearDamping = Damping(rb.drag());
-        info.m_angularDamping = Damping(rb.angularDrag());
-        info.m_linearSleepingThreshold = kSleepLinear;
-        info.m_angularSleepingThreshold = kSleepAngular;
-        auto body = std::make_unique<btRigidBody>(info);
-        if (kinematic) {
-            body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-            body->setActivationState(DISABLE_DEACTIVATION);
-        } else if (!rb.useGravity()) {
-            body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
-        }
-        s.object = std::move(body);
-    } else {
-        s.object = std::make_unique<btCollisionObject>();
-        s.object->setCollisionShape(s.shape.get());
-        const bool placed = s.role == ColliderState::Role::Static;
-        s.object->setCollisionFlags(s.object->getCollisionFlags() | (placed ? btCollisionObject::CF_STATIC_OBJECT
-                                                                            : btCollisionObject::CF_KINEMATIC_OBJECT));
-        if (!placed) s.object->setActivationState(DISABLE_DEACTIVATION);
-    }
+    s.object = std::make_unique<btCollisionObject>();
+    s.object->setCollisionShape(s.shape.get());
+    const bool placed = s.role == ColliderState::Role::Static;
+    s.object->setCollisionFlags(s.object->getCollisionFlags() | (placed ? btCollisionObject::CF_STATIC_OBJECT
+                                                                        : btCollisionObject::CF_KINEMATIC_OBJECT));
+    if (!placed) s.object->setActivationState(DISABLE_DEACTIVATION);
     if (c.isTrigger()) {
         s.object->setCollisionFlags(s.object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     }
@@ -211,37 +196,21 @@ void PhysicsWorld::MakeObject(Collider& c, ColliderState& s) {
 }
 
 void PhysicsWorld::Insert(Collider& c, ColliderState& s) {
-    const bool kinematic = s.role == ColliderState::Role::Body && s.body->isKinematic();
     int group = 0, mask = 0;
-    GroupOf(s.role, c.isTrigger(), kinematic, group, mask);
-    auto* body = btRigidBody::upcast(s.object.get());
-    if (!body) {
-        world_->addCollisionObject(s.object.get(), group, mask);
-        if (s.role == ColliderState::Role::Rider) s.body->riders_.push_back(&c);
-        return;
-    }
-    world_->addRigidBody(body, group, mask);
-    s.body->shape_ = &c;
-    if (kinematic) return;
-    if (!s.body->useGravity()) body->setGravity(btVector3(0, 0, 0));
-    body->setLinearVelocity(ToBt(s.body->velocity_));
-    body->setAngularVelocity(ToBt(s.body->angularVelocity_));
+    GroupOf(s.role, c.isTrigger(), false, group, mask);
+    world_->addCollisionObject(s.object.get(), group, mask);
+    if (s.role == ColliderState::Role::Rider) s.body->riders_.push_back(&c);
 }
 
 void PhysicsWorld::Unbuild(Collider& c) {
     ColliderState& s = *c.state_;
-    if (s.role == ColliderState::Role::Body) {
-        auto* body = btRigidBody::upcast(s.object.get());
-        if (!s.body->isKinematic()) {
-            s.body->velocity_ = FromBt(body->getLinearVelocity());
-            s.body->angularVelocity_ = FromBt(body->getAngularVelocity());
-        }
-        s.body->shape_ = nullptr;
-        world_->removeRigidBody(body);
-    } else {
-        if (s.role == ColliderState::Role::Rider) std::erase(s.body->riders_, &c);
-        world_->removeCollisionObject(s.object.get());
+    if (s.role == ColliderState::Role::Part) {
+        RemovePart(*s.body, c);  // before the shape goes: the body refers to it
+        c.state_.reset();
+        return;
     }
+    if (s.role == ColliderState::Role::Rider) std::erase(s.body->riders_, &c);
+    world_->removeCollisionObject(s.object.get());
     Collider* last = members_.back();
     members_[s.slot] = last;
     last->state_->slot = s.slot;
@@ -251,21 +220,12 @@ void PhysicsWorld::Unbuild(Collider& c) {
 
 void PhysicsWorld::Leave(Collider& c) {
     if (!c.state_) return;
-    Rigidbody* shapeOf = c.state_->role == ColliderState::Role::Body ? c.state_->body : nullptr;
-    Unbuild(c);
-    // Another solid collider of the object takes over as the body's shape, unless the object is
-    // being deactivated as a whole.
-    GameObject& go = c.gameObject();
-    if (shapeOf && shapeOf->isActiveAndEnabled() && go.activeInHierarchy()) Refit(go);
+    Unbuild(c);  // a body carries on with its other parts
     EndPairsOf(c);
 }
 
 void PhysicsWorld::Rebuild(Collider& c) {
     if (!c.state_) return;
-    if (c.state_->role == ColliderState::Role::Body) {
-        Refit(c.gameObject());
-        return;
-    }
     Unbuild(c);
     if (!Build(c)) EndPairsOf(c);
 }
@@ -291,20 +251,13 @@ btTransform PhysicsWorld::Pose(const Collider& c, const ColliderState& s) const 
 }
 
 void PhysicsWorld::Place(Collider& c, ColliderState& s, std::uint64_t stamp) {
-    btTransform pose = Pose(c, s);
-    btCollisionObject& object = *s.object;
-    object.setWorldTransform(pose);
-    if (auto* body = btRigidBody::upcast(&object); body && !body->isStaticOrKinematicObject()) {
-        // A teleport: no interpolation from the old place, and a sleeping body wakes to fall.
-        body->setInterpolationWorldTransform(pose);
-        body->activate(true);
-    }
-    world_->updateSingleAabb(&object);
+    s.object->setWorldTransform(Pose(c, s));
+    world_->updateSingleAabb(s.object.get());
     s.syncedStamp = stamp;
 }
 
 void PhysicsWorld::Sync(Collider& c) {
-    if (!c.state_) return;
+    if (!c.state_ || !c.state_->object) return;  // a part moves with its body
     ColliderState& s = *c.state_;
     const Transform& t = c.gameObject().transform();
     std::uint64_t stamp = t.hierarchyChangeStamp();
@@ -331,24 +284,26 @@ void PhysicsWorld::SyncMoved() {
         }
         Place(*c, s, stamp);
     }
+    std::vector<GameObject*> rescaledBodies;
+    for (Rigidbody* rb : bodies_) {
+        BodyState& b = *rb->body_;
+        const Transform& t = rb->transform();
+        std::uint64_t stamp = t.hierarchyChangeStamp();
+        if (stamp == b.syncedStamp) continue;
+        if (!(t.lossyScale() == b.scale)) {
+            rescaledBodies.push_back(&rb->gameObject());
+            continue;
+        }
+        PlaceBody(*rb, stamp);
+    }
     for (Collider* c : rescaled) Rebuild(*c);
+    for (GameObject* go : rescaledBodies) Refit(*go);
 }
 
 void PhysicsWorld::SyncTransforms() { SyncMoved(); }
 
 void PhysicsWorld::WriteBack() {
-    for (Collider* c : members_) {
-        ColliderState& s = *c->state_;
-        if (s.role != ColliderState::Role::Body) continue;
-        auto* body = static_cast<btRigidBody*>(s.object.get());
-        if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
-        const btTransform& pose = body->getWorldTransform();
-        Quaternion rotation = FromBt(pose.getRotation());
-        Transform& t = c->gameObject().transform();
-        t.SetPositionAndRotation(FromBt(pose.getOrigin()) - rotation * s.offset, rotation);
-        s.syncedStamp = t.hierarchyChangeStamp();
-        for (Collider* rider : s.body->riders_) Place(*rider, *rider->state_, s.syncedStamp);
-    }
+    for (Rigidbody* rb : bodies_) WriteBackBody(*rb);
 }
 
 // ---- stepping and contacts ----
@@ -372,8 +327,10 @@ void PhysicsWorld::CollectContacts() {
         btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
         const int points = m->getNumContacts();
         if (points == 0 || !Meet(m->getBody0(), m->getBody1())) continue;
-        Collider* a = Owner(m->getBody0());
-        Collider* b = Owner(m->getBody1());
+        // The library gives each pair of parts a manifold of its own.
+        const btManifoldPoint& first = m->getContactPoint(0);
+        Collider* a = Part(m->getBody0(), first.m_index0);
+        Collider* b = Part(m->getBody1(), first.m_index1);
         if (!a || !b) continue;
         PairKey key = KeyOf(a, b);
         auto it = pairs_.find(key);

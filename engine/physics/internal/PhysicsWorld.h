@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/Handle.h"
+#include "engine/Matrix4x4.h"
 #include "engine/Subsystems.h"
 #include "engine/Vector3.h"
 #include "engine/physics/LayerMask.h"
@@ -24,6 +25,8 @@ class CharacterController;
 class Collider;
 class Engine;
 class GameObject;
+class Rigidbody;
+class Transform;
 
 /// The simulation behind the physics components: one per engine, made on first use, stepped in
 /// the engine's fixed step after FixedUpdate and before the navigation crowd.
@@ -53,6 +56,13 @@ public:
     void SyncTransforms();
     /// The same for one collider.
     void Sync(Collider& collider);
+
+    /// Readies drawing for the frame; false when no body is between two poses.
+    bool PrepareDrawing();
+    /// Where to draw `transform`, once prepared: its own map, moved with the nearest body at or
+    /// above it from the body's simulated pose to the pose between the last two steps that the
+    /// frame time has reached. A body moved by game code since the last step is drawn where it is.
+    Matrix4x4 DrawnLocalToWorld(const Transform& transform) const;
 
     /// Moves a character controller's object by `motion`; returns whether it ended standing.
     bool MoveCharacter(CharacterController& mover, Vector3 motion);
@@ -89,11 +99,14 @@ public:
     /// Whether two objects of the world may touch: not on the same object, layers that meet.
     bool Meet(const btCollisionObject* a, const btCollisionObject* b) const;
     static btScalar Damping(float drag);
-    /// The Bullet body a rigidbody's shape collider is, if any.
-    static btRigidBody* BodyOf(const Collider* shape);
+    /// The Bullet body a rigidbody is while it has parts.
+    static btRigidBody* BodyOf(const Rigidbody& body);
     static Collider* Owner(const btCollisionObject* object) {
         return static_cast<Collider*>(object->getUserPointer());
     }
+    /// The collider of `object` that a contact or query met, from the child index Bullet reports
+    /// for it (meaningful for a body of several parts only).
+    static Collider* Part(const btCollisionObject* object, int index);
 
 private:
     struct PairKey {
@@ -119,7 +132,16 @@ private:
     };
     class Dispatcher;
 
+    /// The filter group of a collider or body and the groups it meets.
+    static void GroupOf(ColliderState::Role role, bool trigger, bool kinematic, int& group, int& mask);
     bool Build(Collider& collider);
+    // Bodies (PhysicsBodies.cpp): a body is remade whole whenever a part comes or goes.
+    void AddPart(Rigidbody& body, Collider& part);
+    void RemovePart(Rigidbody& body, Collider& part);
+    void MakeBody(Rigidbody& body);
+    void DropBody(Rigidbody& body);
+    void PlaceBody(Rigidbody& body, std::uint64_t stamp);
+    void WriteBackBody(Rigidbody& body);
     void MakeObject(Collider& collider, ColliderState& state);
     void Insert(Collider& collider, ColliderState& state);
     void Unbuild(Collider& collider);
@@ -139,7 +161,10 @@ private:
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
-    std::vector<Collider*> members_;
+    std::vector<Collider*> members_;  // every collider with an object of its own
+    std::vector<Rigidbody*> bodies_;  // every rigidbody with parts
+    std::unordered_map<const Transform*, const Rigidbody*> drawn_;  // bodies between two poses
+    std::uint64_t drawnIndexed_ = ~std::uint64_t{0};                  // the step drawn_ was made for
     std::unordered_map<PairKey, PairState, PairKeyHash> pairs_;
     std::unordered_map<Collider*, std::vector<Collider*>> partners_;  // each side of every pair
     std::vector<PairEvent> enters_;

@@ -80,4 +80,24 @@ bool MakeShape(const Collider& collider, Vector3 scale, ColliderState& s) {
     return s.shape != nullptr;
 }
 
+btScalar Volume(const btCollisionShape& shape) {
+    constexpr btScalar kPi = 3.14159265f;
+    switch (shape.getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE: {
+            btVector3 half = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+            return 8 * half.x() * half.y() * half.z();
+        }
+        case SPHERE_SHAPE_PROXYTYPE: {
+            btScalar r = static_cast<const btSphereShape&>(shape).getRadius();
+            return 4 * kPi * r * r * r / 3;
+        }
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            auto& capsule = static_cast<const btCapsuleShape&>(shape);
+            btScalar r = capsule.getRadius();
+            return kPi * r * r * (2 * capsule.getHalfHeight() + 4 * r / 3);
+        }
+        default: return 0;
+    }
+}
+
 }  // namespace engine

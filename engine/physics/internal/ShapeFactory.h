@@ -12,4 +12,7 @@ class Collider;
 /// triangles a mesh shape reads). False when there is nothing to make (a mesh without triangles).
 bool MakeShape(const Collider& collider, Vector3 scale, ColliderState& state);
 
+/// The volume a box, sphere or capsule shape encloses; zero for other shapes.
+btScalar Volume(const btCollisionShape& shape);
+
 }  // namespace engine

@@ -34,7 +34,8 @@ IDataService* DataServiceConsentStatusData::Validated() {
 }
 
 engine::Task<> DataServiceConsentStatusData::WaitForInitialization() {
-    IDataService* service = Core::GetService<IDataService>();
+    // Without a container key no container ever loads: waiting would hold every consent request for ever.
+    IDataService* service = Validated();
     if (!service) co_return;
     const std::string key = service->DefaultLocalContainerKey();
     if (service->IsContainerInitialized(key)) co_return;

@@ -75,6 +75,12 @@ struct SceneDocuments : ::testing::Test {
         documents.AddTemplate("Loop", R"({"object": {"children": [{"template": "Loop"}]}})");
         documents.AddTemplate("NumberName", R"({"object": {"name": 5}})");
         documents.AddTemplate("Misnamed", R"({"object": {"nmae": "x"}})");
+        documents.AddTemplate("Based on itself", R"({"object": {"template": "Based on itself"}})");
+        documents.AddTemplate("Ping", R"({"object": {"template": "Pong"}})");
+        documents.AddTemplate("Pong", R"({"object": {"template": "Ping"}})");
+        documents.AddTemplate("Orphan", R"({"object": {"template": "Barrel"}})");
+        documents.AddTemplate("Bent crate", R"({"object": {"template": "Crate", "overrides": {"Knob": {"active": false}}}})");
+        documents.AddTemplate("Odd crate", R"({"object": {"template": "Crate", "nmae": "x"}})");
     }
     ~SceneDocuments() override { journal = nullptr; }
 
@@ -109,6 +115,16 @@ TEST_F(SceneDocuments, ASceneIsBuiltWholeBeforeAnythingWakesThenWakesInDocumentA
     EXPECT_EQ(Find("Off"), nullptr);  // inactive as its document says: built, not woken
 }
 
+TEST_F(SceneDocuments, ATemplateKeepsItsRootsStoredPositionForCodeThatPlacesCopies) {
+    documents.AddTemplate("Raised", R"({"object": {"name": "Raised", "position": [1, 1.5, -2]}})");
+    Load("Yard", R"({"objects": [
+        {"name": "Spawner", "components": [{"component": "test::Probe", "spawn": "Raised"}]},
+        {"name": "Plain", "components": [{"component": "test::Probe", "spawn": "Crate"}]}]})");
+    ASSERT_NE(ProbeOn("Spawner").spawn, nullptr);
+    EXPECT_EQ(ProbeOn("Spawner").spawn->position, (engine::Vector3{1, 1.5f, -2}));
+    EXPECT_EQ(ProbeOn("Plain").spawn->position, (engine::Vector3{}));
+}
+
 TEST_F(SceneDocuments, TemplatesNestAndTakeOverridesAtAnyDepthAndStayOneCachedPrefab) {
     Load("Store", R"({"objects": [
         {"template": "Stack", "id": "stack", "position": [5, 0, 0],
@@ -136,6 +152,52 @@ TEST_F(SceneDocuments, TemplatesNestAndTakeOverridesAtAnyDepthAndStayOneCachedPr
     EXPECT_EQ(copy.GetComponent<Probe>()->other.get(), copy.children()[0].get());
     spawner.onPoke.Invoke();
     EXPECT_FALSE(stack.activeSelf());
+}
+
+// A template based on another builds the other's tree, then changes it as an instance would.
+TEST_F(SceneDocuments, ATemplateBasedOnAnotherBuildsWhatItsExpandedFormBuilds) {
+    documents.AddTemplate("Big crate", R"({"object": {"template": "Crate", "name": "Big crate", "scale": [2, 2, 2],
+        "overrides": {"": {"components": {"test::Probe": {"value": 9}}},
+                      "Lid": {"position": [0, 3, 0], "components": {"test::Probe": {"label": "big lid"}}}},
+        "components": [{"component": "test::EarlyProbe", "label": "extra", "other": "knob"}],
+        "children": [{"name": "Knob", "id": "knob"}]}})");
+    documents.AddTemplate("Expanded big crate", R"({"object": {"name": "Big crate", "scale": [2, 2, 2], "components": [
+            {"component": "test::Probe", "label": "crate", "value": 9, "other": "lid"},
+            {"component": "test::EarlyProbe", "label": "extra", "other": "knob"}],
+        "children": [{"name": "Lid", "id": "lid", "position": [0, 3, 0],
+                      "components": [{"component": "test::Probe", "label": "big lid"}]},
+                     {"name": "Knob", "id": "knob"}]}})");
+    // Two steps down, without a name of its own: named as the one it is based on.
+    documents.AddTemplate("Plain big crate", R"({"object": {"template": "Big crate"}})");
+    auto write = [&](const std::string& name) {
+        engine::DocumentBuilder asker(documents, "test");
+        const engine::Prefab& prefab = documents.Template(name, asker);
+        engine::GameObject& copy = engine::Instantiate(prefab);
+        EXPECT_EQ(copy.name(), prefab.name) << name;
+        return engine::DocumentWriter::Text(engine::DocumentWriter(documents).WriteTemplate(copy));
+    };
+    const std::string expanded = write("Expanded big crate");
+    EXPECT_EQ(write("Big crate"), expanded);
+    EXPECT_EQ(write("Plain big crate"), expanded);
+    EXPECT_NE(write("Crate"), expanded) << "the base is left as it is";
+
+    Load("Yard", R"({"objects": [{"template": "Plain big crate", "name": "Placed", "overrides": {"Lid": {"active": false}}}]})");
+    engine::GameObject& placed = *Find("Placed");
+    EXPECT_EQ(placed.GetComponent<Probe>()->other.get(), placed.children()[0].get());
+    EXPECT_FALSE(placed.children()[0]->activeSelf());
+    EXPECT_EQ(placed.GetComponent<EarlyProbe>()->other.get(), placed.children()[1].get());
+}
+
+TEST_F(SceneDocuments, ATemplateBasedOnAnotherKeepsItsActiveFlagUnlessItSetsOne) {
+    documents.AddTemplate("Hidden", R"({"object": {"name": "Hidden", "active": false,
+        "components": [{"component": "test::Probe", "label": "hidden"}]}})");
+    documents.AddTemplate("Hidden too", R"({"object": {"template": "Hidden", "name": "Hidden too"}})");
+    documents.AddTemplate("Shown", R"({"object": {"template": "Hidden too", "name": "Shown", "active": true}})");
+    Load("Yard", R"({"objects": [{"template": "Hidden too"}, {"template": "Shown"}, {"template": "Shown", "name": "Off", "active": false}]})");
+    EXPECT_EQ(Find("Hidden too"), nullptr);
+    EXPECT_NE(Find("Shown"), nullptr);
+    EXPECT_EQ(Find("Off"), nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"hidden.Awake", "hidden.Start"}));
 }
 
 TEST_F(SceneDocuments, ABadDocumentIsRefusedWholeAndThePreviousSceneKeepsRunning) {
@@ -176,6 +238,17 @@ TEST_F(SceneDocuments, ABadDocumentIsRefusedWholeAndThePreviousSceneKeepsRunning
              {"TemplateRootMisspelt", R"({"objects": [{"template": "Misnamed"}]})",
               "templates/Misnamed.json: /object/nmae: expected a member of an object (name, id, tag, layer, active, position, "
               "rotation, scale, components, children, template), got \"nmae\""},
+             {"BasedOnItself", R"({"objects": [{"template": "Based on itself"}]})",
+              "templates/Based on itself.json: /object/template: expected a template that does not include itself, got \"Based on itself\""},
+             {"BasedInACircle", R"({"objects": [{"template": "Ping"}]})",
+              "templates/Pong.json: /object/template: expected a template that does not include itself, got \"Ping\""},
+             {"BasedOnNothing", R"({"objects": [{"template": "Orphan"}]})",
+              "templates/Orphan.json: /object/template: expected the name of a template in templates/, got \"Barrel\""},
+             {"BasedWithABadOverride", R"({"objects": [{"template": "Bent crate"}]})",
+              "templates/Bent crate.json: /object/overrides/Knob: expected the path of an object in template Crate, got \"Knob\""},
+             {"BasedWithAnUnknownMember", R"({"objects": [{"template": "Odd crate"}]})",
+              "templates/Odd crate.json: /object/nmae: expected a member of a template instance (template, overrides, name, id, "
+              "tag, layer, active, position, rotation, scale, components, children), got \"nmae\""},
              {"UnknownMember", R"({"objects": [{"nmae": "x"}]})",
               "scenes/UnknownMember.json: /objects/0/nmae: expected a member of an object (name, id, tag, layer, active, position, rotation, scale, components, children, template), got \"nmae\""},
          }) {

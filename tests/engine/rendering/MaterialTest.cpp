@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -92,9 +93,12 @@ TEST_F(MaterialFileTest, ANamedMaterialStartsFromItsFile) {
     EXPECT_EQ(glass.mainTextureScale(), (Vector2{2, 3}));
     EXPECT_EQ(glass.mainTextureOffset(), (Vector2{0.5f, 0}));
 
+    EXPECT_EQ(glass.problem(), "");
+
     const Material plain("Nowhere");
     EXPECT_EQ(plain.color(), Color::white()) << "a material without a file is white";
     EXPECT_FALSE(plain.transparent);
+    EXPECT_EQ(plain.problem(), "there is no such file") << "the asset check reports it";
 }
 
 TEST_F(MaterialFileTest, ABadFileIsLoggedWithTheMemberAtFault) {
@@ -108,6 +112,7 @@ TEST_F(MaterialFileTest, ABadFileIsLoggedWithTheMemberAtFault) {
         {R"({"mainTexture": 3})", "mainTexture"},
         {R"([1, 2])", "not a JSON object"},
         {R"({"color": )", "Broken"},
+        {R"({"color": [[[[[[[[[]]]]]]]]]})", "nested deeper than 8 levels"},
     };
     for (const auto& c : cases) {
         world.ClearLog();
@@ -117,7 +122,19 @@ TEST_F(MaterialFileTest, ABadFileIsLoggedWithTheMemberAtFault) {
         bool logged = false;
         for (const auto& line : world.log()) logged = logged || line.find(c.mentions) != std::string::npos;
         EXPECT_TRUE(logged) << c.text;
+        EXPECT_FALSE(material.problem().empty()) << c.text << ": the asset check would miss it";
     }
+}
+
+TEST_F(MaterialFileTest, OnlyARegularFileIsReadAndOneAtTheDepthLimitIs) {
+    static_assert(Material::kMaxJsonDepth == 8);
+    Write("Deepest", R"({"color": [1, 0, 0, 1], "unused": [[[[[[[]]]]]]]})");
+    EXPECT_EQ(Material("Deepest").color(), Color::red());
+    // Opening a FIFO for reading waits for a writer that never comes.
+    ASSERT_EQ(::mkfifo((assets / "materials" / "Pipe.json").c_str(), 0600), 0);
+    const Material pipe("Pipe");
+    EXPECT_EQ(pipe.problem(), "it is not a regular file");
+    EXPECT_EQ(pipe.color(), Color::white());
 }
 
 }  // namespace

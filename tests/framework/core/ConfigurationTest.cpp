@@ -1,8 +1,12 @@
 #include "framework/core/Configuration.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -178,6 +182,49 @@ INSTANTIATE_TEST_SUITE_P(
                       ReloadCase{"UnreadableKeepsTheLastValuesWhole", R"({"name": "second", "count": "many"})", false,
                                  9, "first"}),
     [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(ConfigurationTest, AFileIsReadUpToTheDepthLimitAndRefusedPastIt) {
+    static_assert(Configuration::kMaxJsonDepth == 32);
+    struct Case {
+        std::size_t depth;
+        bool refused;
+    };
+    for (const Case& c : {Case{32, false}, Case{33, true}, Case{100000, true}}) {
+        engine.lines.clear();
+        // The outer object is the first level; an unknown member pads it.
+        Write("sample.json", R"({"count": 9, "padding": )" + std::string(c.depth - 1, '[') + std::string(c.depth - 1, ']') + "}");
+        Configuration config;
+        const auto problems = config.LoadFrom(folder);
+        if (!c.refused) {
+            ASSERT_NE(config.Get<SampleNode>(), nullptr) << c.depth;
+            EXPECT_EQ(config.Get<SampleNode>()->count, 9);
+            EXPECT_TRUE(problems.empty());
+            continue;
+        }
+        EXPECT_EQ(config.Get<SampleNode>(), nullptr) << c.depth;
+        ASSERT_EQ(problems.size(), 1u) << c.depth;
+        EXPECT_EQ(problems[0].file, "sample.json");
+        EXPECT_EQ(problems[0].reason, "JSON nested deeper than 32 levels");
+        ASSERT_EQ(errors().size(), 1u);
+        EXPECT_NE(errors()[0].find("nested deeper than 32 levels"), std::string::npos) << errors()[0];
+    }
+}
+
+TEST_F(ConfigurationTest, OnlyRegularFilesAreReadAndOthersAreReported) {
+    // Reading a FIFO waits for a writer that never comes.
+    ASSERT_EQ(::mkfifo((folder / "pipe.json").c_str(), 0600), 0);
+    std::filesystem::create_directories(folder / "folder.json");
+    Write("sample.json", R"({"count": 4})");
+    Configuration config;
+    auto problems = config.LoadFrom(folder);
+    std::ranges::sort(problems, {}, &Configuration::Problem::file);
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_EQ(problems[0].file, "folder.json");
+    EXPECT_EQ(problems[1].file, "pipe.json");
+    EXPECT_EQ(problems[1].reason, "it is not a regular file");
+    ASSERT_NE(config.Get<SampleNode>(), nullptr);
+    EXPECT_EQ(config.Get<SampleNode>()->count, 4);
+}
 
 TEST_F(ConfigurationTest, ShippedNodeFilesAreAllPresentAndReadable) {
     Configuration config;

@@ -81,6 +81,26 @@ TEST_F(DataServiceTest, ADamagedContainerStartsEmpty) {
     EXPECT_TRUE(world.Logged("[Data] Container 'local' holds no readable data; it starts empty"));
 }
 
+TEST_F(DataServiceTest, AContainerIsReadUpToItsDepthLimitAndStartsEmptyPastIt) {
+    static_assert(DataService::kMaxJsonDepth == 64);
+    struct Case {
+        std::size_t depth;
+        int coins;  // what the container holds once loaded
+    };
+    for (const Case& c : {Case{64, 5}, Case{65, 0}, Case{100000, 0}}) {
+        Reset();
+        world.ClearLog();
+        // The container is the first level; an unknown member pads it.
+        engine::Preferences::SetString("data_container_local", R"({"coins": 5, "padding": )" + std::string(c.depth - 1, '[') +
+                                                                   std::string(c.depth - 1, ']') + "}");
+        IDataService& data = Start();
+        world.StepFrame();
+        ASSERT_TRUE(data.IsContainerInitialized("local")) << c.depth;
+        EXPECT_EQ(data.GetValue("local", "coins", 0), c.coins) << c.depth;
+        EXPECT_EQ(world.Logged("[Data] Container 'local' holds no readable data; it starts empty"), c.coins == 0) << c.depth;
+    }
+}
+
 TEST_F(DataServiceTest, AnEmptyDefaultKeyLoadsNoContainer) {
     IDataService& data = Start("");
     world.StepFrame();

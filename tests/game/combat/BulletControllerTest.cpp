@@ -267,6 +267,45 @@ TEST_F(Projectiles, ThrowResetsTheBodyWaitsAFrameThenPushesAlongItsForwardAndLif
     engine::Destroy(ground);
 }
 
+TEST_F(Projectiles, ThrowLiftsAlongWorldUpHoweverTheProjectileIsPitchedOrTurned) {
+    struct Case {
+        float pitch, yaw;  // degrees; a negative pitch points the forward axis upwards
+        Vector3 forward;   // the projectile's forward axis for that turn
+    };
+    const float c30 = std::cos(0.5235988f), s30 = std::sin(0.5235988f);
+    const Case cases[] = {
+        {0, 0, {0, 0, 1}},
+        {0, 90, {1, 0, 0}},
+        {-30, 0, {0, s30, c30}},
+        {-30, 90, {c30, s30, 0}},
+        {-30, 180, {0, s30, -c30}},
+        {30, 270, {-c30, -s30, 0}},
+    };
+    configure = [](BulletController& b) {
+        b.directFire = true;
+        b.bulletDistance = 2;
+        b.bulletSpeed = 1;  // rate 2, below the lift: a lift along a pitched-up body axis flies backwards
+        b.upwardsModifier = 6;
+    };
+    MakePool();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "pitch " << c.pitch << " yaw " << c.yaw);
+        engine::GameObject* copy = pool->GetPooledObject(&grenade);
+        auto& b = *copy->GetComponent<BulletController>();
+        copy->transform().SetPositionAndRotation({0, 50, 0}, engine::Quaternion::Euler(c.pitch, c.yaw, 0));
+        ExpectNear(copy->transform().forward(), c.forward, 1e-4f);
+        b.ShouldFire = true;
+        copy->SetActive(true);
+        world.StepFrame();
+        const Vector3 v = b.Body()->velocity();
+        ExpectNear(v, {2 * c.forward.x, 2 * c.forward.y + 6 - 9.81f * 0.02f, 2 * c.forward.z}, 1e-3f);
+        // Never backwards: the horizontal part follows the horizontal forward.
+        EXPECT_GE(v.x * c.forward.x + v.z * c.forward.z, 0);
+        copy->SetActive(false);
+        world.StepFrame();
+    }
+}
+
 TEST_F(Projectiles, ThrowThatExplodesShowsTheImpactAtTheLaunchOnlyWhenLaunched) {
     configure = [](BulletController& b) {
         b.directFire = true;

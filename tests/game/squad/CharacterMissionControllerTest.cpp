@@ -249,6 +249,28 @@ TEST_F(MissionActions, AimingTroopsStartADelayedPoseOutOfStepWithinTheMaximumDel
     EXPECT_GT(std::set<std::uint64_t>(posedAt.begin(), posedAt.end()).size(), 1u);
 }
 
+TEST_F(MissionActions, DestroyingWhatTurnsMidTurnEndsTheTurnAtItsNextFrame) {
+    auto& commander = Figure<CharacterMissionController>();
+    auto& troop = Figure<outpost::CharacterAimMissionController>("Troop");
+    auto& vehicle = Figure<outpost::VehicleAimMissionController>("Vehicle");
+    world.Build([&] { vehicle.turretObject = &engine::GameObject::Create("Turret", &vehicle.gameObject()); });
+    const CharacterMissionController* const figures[] = {&commander, &troop, &vehicle};
+    Press();
+    Enter();
+    engine::Destroy(*commander.characterModel);
+    engine::Destroy(*troop.characterModel);
+    engine::Destroy(*vehicle.turretObject);
+    Release();  // each turn starts; what it turns is freed at the end of that frame
+    world.StepFrame();
+    for (const auto* figure : figures) {
+        EXPECT_FALSE(figure->IsRoutineRunning("RotateTowardsTarget")) << figure->gameObject().name();
+        EXPECT_FALSE(Pose(*figure)) << figure->gameObject().name();
+    }
+    world.StepSeconds(1);
+    // The vehicle's body is not turned instead of the lost turret.
+    EXPECT_EQ(vehicle.characterModel->transform().localRotation(), engine::Quaternion::identity());
+}
+
 TEST_F(MissionActions, VehiclesTurnTheTurretGraduallyAndKeepItsAimWhenStopped) {
     auto& vehicle = Figure<outpost::VehicleAimMissionController>("Vehicle");
     engine::GameObject* turret = nullptr;

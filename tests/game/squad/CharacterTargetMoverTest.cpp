@@ -173,6 +173,18 @@ TEST_F(Commander, SavedTroopsComeBackAtStartWithoutBeingCountedAgainAndSavedHero
     EXPECT_EQ(Member(2).Target.get(), mover->formations[2].positions[2].get());
 }
 
+TEST_F(Commander, SavedTroopsComeBackAtTheHeroTemplatesHeightNotTheirOwn) {
+    hero.position = {0, 0.25f, 0};
+    rifleman.build = [dress = rifleman.build](engine::GameObject& root) {
+        dress(root);
+        root.transform().SetLocalPosition({0, 3, 0});
+    };
+    game.data->playerSavedTroops.troopData = {{PlayerAIType::Rifleman, 1}};
+    world.StepFrame();
+    ASSERT_EQ(mover->followingPlayers.size(), 2u);
+    EXPECT_NEAR(Member(1).transform().position().y, 0.25f, 1e-4f);
+}
+
 TEST_F(Commander, ADamagedSavedCountBringsBackNoMoreThanTheLimitOfItsType) {
     game.data->playerSavedTroops.troopData = {{PlayerAIType::Rifleman, 2000000000}};
     world.StepFrame();
@@ -200,6 +212,17 @@ TEST_F(Commander, ARefusedTroopIsDeactivatedInsteadOfJoining) {
     mover->AddFollowerToFormation(refused);
     EXPECT_FALSE(refused.gameObject().activeSelf());
     EXPECT_EQ(mover->followingPlayers.size(), 1u);
+}
+
+TEST_F(Commander, ARefusedTroopAnnouncedAsAFollowerIsNotSavedButAnAcceptedOneIs) {
+    world.StepFrame();
+    auto& refused = Troop();
+    refused.ShouldNotBeAddedToParty = true;
+    added.Raise(engine::Handle<engine::GameObject>(&refused.gameObject()));
+    EXPECT_EQ(SavedCount(PlayerAIType::Rifleman), 0);
+    EXPECT_EQ(mover->followingPlayers.size(), 1u);
+    Troop().JoinParty();
+    EXPECT_EQ(SavedCount(PlayerAIType::Rifleman), 1);
 }
 
 TEST_F(Commander, MovingTurnsTroopsToTheirSlotsAndTheHeroAlongTheStepButACentredStickTurnsNobody) {

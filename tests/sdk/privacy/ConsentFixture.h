@@ -117,7 +117,6 @@ protected:
         CountingStore::Saves() = 0;
         Talvik::NamedFactories<Talvik::Privacy::Data::IConsentStatusData>::Register<CountingStore>(
             CountingStore::kName);
-        Talvik::Privacy::PrivacyTypes::RegisterBuiltIns();
         // The device allows tracking and it is already known, so only the views change statuses.
         engine::Preferences::SetInt("consent_status_AdvertisingIdentifier", 1);
     }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
@@ -213,6 +214,20 @@ TEST_F(ConsentServiceTest, TheAutomaticRequestAsksOnFirstLaunchOnlyAndNeverAfter
     EXPECT_TRUE(changes.empty());
     auto* service = Talvik::Core::GetService<Talvik::Privacy::IConsentService>();
     EXPECT_EQ(service->GetConsentStatus(ConsentType::Analytics), ConsentStatus::Granted);
+}
+
+TEST_F(ConsentServiceTest, AnAutomaticRequestStillWaitingForItsStoreEndsQuietlyWhenTheServiceStops) {
+    ScriptedView::Define("Test.Policy", {});
+    engine::Preferences::DeleteKey("consent_status_AdvertisingIdentifier");  // the store asks the device first
+    Start(ConsentNode({{kPrivacyPolicy | kAnalytics, "Test.Policy", true}}));
+    Talvik::Core::Deinitialize();  // a run that ends before its first frame
+    world.StepFrames(5);
+    EXPECT_TRUE(ShownViews().empty());
+    EXPECT_EQ(std::ranges::count_if(world.log(),
+                                    [](const std::string& line) {
+                                        return line.find("unable to ask for consent") != std::string::npos;
+                                    }),
+              0);
 }
 
 TEST_F(ConsentServiceTest, OnALaterLaunchOnlyViewsOfStillUndecidedTypesAppear) {

@@ -1,6 +1,7 @@
 #include <memory>
 
 #include "engine/Preferences.h"
+#include "engine/Time.h"
 #include "framework/data/DataService.h"
 #include "sdk/privacy/PlatformAdvertisingIdentifierStatusData.h"
 #include "sdk/privacy/data/ConsentStatusController.h"
@@ -82,6 +83,18 @@ TEST_F(ConsentStorageTest, OnlyThePlatformsFirstAnswerToARequestCounts) {
     EXPECT_EQ(heard, std::vector<ConsentStatus>{ConsentStatus::Granted});
 }
 
+TEST_F(ConsentStorageTest, TheIdentifierIsAnsweredWhileGameTimeIsPaused) {
+    engine::Preferences::DeleteKey("consent_status_AdvertisingIdentifier");
+    engine::AdvertisingIdentifier::Configure(Device(false));  // tracking allowed
+    engine::Time::SetTimeScale(0);  // as while the privacy popup is shown
+    PlatformAdvertisingIdentifierStatusData store;
+    auto ready = store.WaitForInitialization();
+    world.StepFrames(5);
+    engine::Time::SetTimeScale(1);
+    EXPECT_TRUE(ready.IsCompleted());
+    EXPECT_EQ(store.GetConsentStatus(), ConsentStatus::Granted);
+}
+
 TEST_F(ConsentStorageTest, AnUnsupportedPlatformMakesTheIdentifierDeniedAtOnce) {
     engine::AdvertisingIdentifier::Configure(Device(false, 1, false));
     PlatformAdvertisingIdentifierStatusData store;
@@ -126,6 +139,9 @@ TEST_F(ConsentStorageTest, WithoutAnIdentifierImplementationTheIdentifierStaysUn
     EXPECT_TRUE(
         world.Logged("ConsentStatusController could not find implementation of 'IAdvertisingIdentifierStatusData' "
                      "for current platform. Status of AdvertisingIdentifier consent will stay Unknown."));
+    // The program registered it once, at start; later tests in this process need it back.
+    Talvik::NamedFactories<Talvik::Privacy::Data::IAdvertisingIdentifierStatusData>::Register<
+        PlatformAdvertisingIdentifierStatusData>(PrivacyTypes::kPlatformAdvertisingIdentifierStatusData);
 }
 
 class DataServiceStorageTest : public ConsentTest {
@@ -168,6 +184,24 @@ TEST_F(DataServiceStorageTest, AnEmptyContainerKeyLogsEveryReadAndAnswersUnknown
     const std::string error = "DataServiceConsentStatusData requires 'DefaultLocalContainerKey' to be set. "
                               "Setting/Getting status of consents will not work.";
     EXPECT_EQ(std::ranges::count(world.log(), error), 3);
+}
+
+TEST_F(DataServiceStorageTest, AnEmptyContainerKeyLetsAConsentRequestGoOnAtOnceWithTheErrorLogged) {
+    ScriptedView::Define("Test.Dialog", {});
+    Talvik::Core::Config().SetRaw("data", {{"defaultLocalContainerKey", ""}});
+    Talvik::Core::Install<Talvik::Data::DataService>();
+    auto& service =
+        Start(ConsentNode({{static_cast<int>(ConsentType::PrivacyPolicy), "Test.Dialog"}},
+                          PrivacyTypes::kDataServiceConsentStatusData));
+    world.ClearLog();
+    auto asked = service.AskForConsentAsync(ConsentType::PrivacyPolicy);
+    world.StepFrames(5);
+    ASSERT_TRUE(asked.IsCompleted());
+    EXPECT_TRUE(asked.Result().Succeeded()) << asked.Result().Error;
+    EXPECT_EQ(ScriptedView::Shows().size(), 1u);
+    EXPECT_TRUE(world.Logged("DataServiceConsentStatusData requires 'DefaultLocalContainerKey' to be set. "
+                             "Setting/Getting status of consents will not work."));
+    EXPECT_EQ(service.GetConsentStatus(ConsentType::PrivacyPolicy), ConsentStatus::Unknown);
 }
 
 TEST_F(DataServiceStorageTest, WithoutTheDataServiceTheStoreCannotBeMade) {

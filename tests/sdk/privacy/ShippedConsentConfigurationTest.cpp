@@ -18,7 +18,6 @@ using namespace Talvik::Privacy;
 TEST(ShippedConsentConfiguration, AsksForPolicyAndAnalyticsThroughThePopupWithNamesThatResolve) {
     Talvik::Configuration config;
     config.LoadFrom(std::filesystem::path(OUTPOST_SOURCE_DIR) / "assets" / "config");
-    PrivacyTypes::RegisterBuiltIns();
 
     auto* consent = config.Get<Configuration::ConsentConfigNode>();
     ASSERT_NE(consent, nullptr);

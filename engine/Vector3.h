@@ -49,7 +49,8 @@ struct Vector3 {
         Vector3 delta = target - current;
         float sqr = delta.sqrMagnitude();
         if (sqr == 0 || (maxDistance >= 0 && sqr <= maxDistance * maxDistance)) return target;
-        return current + delta / std::sqrt(sqr) * maxDistance;
+        // One division for the step, not one per component: this sits in every follower's frame.
+        return current + delta * (maxDistance / std::sqrt(sqr));
     }
 };
 

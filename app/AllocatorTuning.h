@@ -7,8 +7,9 @@ namespace outpost {
 
 /// Keeps memory the process frees for its next use instead of handing it back to the system at
 /// once. The software renderer frees and allocates buffers of megabytes on every draw call; with
-/// the C library's defaults each of those returns the pages to the system, and touching them
-/// again costs a page fault per page, many thousands a frame.
+/// the C library's defaults the freed pages go back to the system, and touching them again costs
+/// a page fault per page, hundreds to thousands a frame. With 16 MiB / 8 MiB most of them remained;
+/// with the values below they are gone and peak memory did not grow.
 class AllocatorTuning {
 public:
     /// Free memory at the top of the heap goes back to the system only beyond this much. Twice
@@ -25,16 +26,15 @@ public:
     struct Plan {
         bool trim = true;
         bool mmap = true;
-        bool operator==(const Plan&) const = default;
     };
     using GetEnv = std::function<const char*(const char*)>;
 
     /// A threshold the environment already chooses (`GLIBC_TUNABLES`, `MALLOC_TRIM_THRESHOLD_`,
     /// `MALLOC_MMAP_THRESHOLD_`) is left to that choice, so it can still be measured and tuned.
     static Plan PlanFor(const GetEnv& getenv);
-    /// Sets the thresholds `PlanFor` picks in this process's environment. Call it first in `main`, before
-    /// any thread starts and before the first large allocation. False when the C library refused
-    /// one (or its allocator is not in use, as under a sanitizer).
+    /// Sets the thresholds `PlanFor` picks in this process's environment. Call it first in `main`,
+    /// before any thread starts and before the first large allocation. False when the C library
+    /// refused one (or its allocator is not in use, as under a sanitizer).
     static bool Apply();
 };
 

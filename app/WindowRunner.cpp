@@ -73,9 +73,10 @@ bool OpenWindow(Window& w, int width, int height, bool vsync, std::ostream& err)
     SDL_GL_MakeCurrent(w.window, w.context);
     // Some drivers cannot wait for the refresh; the game still runs, only as fast as it draws.
     const bool intervalSet = SDL_GL_SetSwapInterval(vsync ? 1 : 0) == 0;
+    const std::string sync = std::string(vsync ? "on" : "off") +
+                             (intervalSet ? "" : std::string(" (the driver cannot set it: ") + SDL_GetError() + ")");
     engine::Debug::Log(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
-                       reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", vertical sync " +
-                       (vsync ? "on" : "off") + (intervalSet ? "" : std::string(" refused: ") + SDL_GetError()));
+                       reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", vertical sync " + sync);
     return true;
 }
 

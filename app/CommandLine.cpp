@@ -51,6 +51,16 @@ CLI::Validator SecondsOfGameTime() {
         "SECONDS");
 }
 
+// Spelled out rather than a flag: `--vsync off` reads as what it does in a launcher's settings.
+CLI::Validator OnOrOff() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            if (text == "on" || text == "off") return {};
+            return "expected on or off, not \"" + text + "\"";
+        },
+        "");
+}
+
 }  // namespace
 
 CommandLine CommandLine::Parse(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
@@ -98,6 +108,14 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv, std::ostream& 
         ->excludes("--headless");
     cli.add_flag("--overlay", line.overlay, "Start the window with the developer overlay (F1) shown")
         ->excludes("--headless");
+    std::string vsync = "on";
+    cli.add_option("--vsync", vsync,
+                   "Whether the window waits for the display's refresh before showing a frame: on or off (off draws "
+                   "as fast as the machine can, to measure)")
+        ->check(OnOrOff())
+        ->type_name("on|off")
+        ->capture_default_str()
+        ->excludes("--headless");
     cli.footer(kExitCodes);
     try {
         cli.parse(argc, argv);
@@ -109,6 +127,7 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv, std::ostream& 
     line.options.dataDir = dataDir;
     line.options.assetsDir = assetsDir;
     line.options.privacyPopup = *platform::PrivacyPopupPolicy::Parse(privacyPopup);
+    line.vsync = vsync == "on";
     line.privacyPopupGiven = cli.count("--privacy-popup") > 0;
     line.secondsGiven = cli.count("--seconds") > 0;
     return line;

@@ -21,6 +21,8 @@ struct CommandLine {
     std::string scene;
     /// Window runs only: start with the developer overlay shown.
     bool overlay = false;
+    /// Window runs only: each frame waits for the display's refresh before it is shown.
+    bool vsync = true;
     /// Whether `--privacy-popup` was given (a window run without it shows the dialog).
     bool privacyPopupGiven = false;
     /// Whether `--seconds` was given (a window run without it plays until closed).

@@ -71,9 +71,12 @@ bool OpenWindow(Window& w, int width, int height, bool vsync, std::ostream& err)
         return false;
     }
     SDL_GL_MakeCurrent(w.window, w.context);
-    SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+    // Some drivers cannot wait for the refresh; the game still runs, only as fast as it draws.
+    const bool intervalSet = SDL_GL_SetSwapInterval(vsync ? 1 : 0) == 0;
+    const std::string sync = std::string(vsync ? "on" : "off") +
+                             (intervalSet ? "" : std::string(" (the driver cannot set it: ") + SDL_GetError() + ")");
     engine::Debug::Log(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
-                       reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+                       reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", vertical sync " + sync);
     return true;
 }
 
@@ -127,7 +130,7 @@ int WindowRunner::Run(std::ostream& err) {
         return kExitFailed;
     }
     Window window;
-    if (!OpenWindow(window, options_.width, options_.height, !screenshot, err)) return kExitFailed;
+    if (!OpenWindow(window, options_.width, options_.height, options_.vsync && !screenshot, err)) return kExitFailed;
     if (auto refused = game.Start()) return *refused;
     return game.End(Loop(game.engine(), window.window, window.context, err));
 }

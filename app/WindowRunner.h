@@ -42,6 +42,9 @@ public:
         /// Starts with the developer overlay shown (in screenshots too).
         bool showOverlay = false;
         std::uint32_t seed = 1;
+        /// Shows each frame at the display's refresh instead of as soon as it is drawn. A
+        /// screenshot never waits for the display.
+        bool vsync = true;
         int width = 1280;
         int height = 720;
         /// Scenes made in code besides the documents under the assets folder, and the scene the

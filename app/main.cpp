@@ -2,6 +2,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "app/AllocatorTuning.h"
 #include "app/AssetCheck.h"
 #include "app/CommandLine.h"
 #include "app/ExitCode.h"
@@ -25,6 +26,7 @@ int Run(const outpost::CommandLine& line) {
     window.showOverlay = line.overlay;
     if (!line.scene.empty()) window.firstScene = line.scene;
     window.seed = line.options.seed;
+    window.vsync = line.vsync;
     if (line.privacyPopupGiven) window.privacyPopup = line.options.privacyPopup;  // else the dialog asks
     return outpost::WindowRunner(window).Run(std::cerr);
 }
@@ -32,6 +34,8 @@ int Run(const outpost::CommandLine& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before anything allocates much or starts a thread, so every arena keeps the same rules.
+    outpost::AllocatorTuning::Apply();
     const outpost::CommandLine line = outpost::CommandLine::Parse(argc, argv, std::cout, std::cerr);
     int code = Run(line);
     // What was asked for on standard output (a summary, a report, the help) must have arrived:

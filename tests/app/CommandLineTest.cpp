@@ -5,13 +5,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/CommandLine.h"
+#include "app/ExitCode.h"
 #include "engine/DataDirectory.h"
 #include "tests/support/ProcessRun.h"
 #include "tests/support/Unprivileged.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/Xvfb.h"
 
 namespace {
 
@@ -136,6 +141,75 @@ TEST(CommandLine, ASecondOutpostOnTheSameDataDirectoryIsRefused) {
     held.directory.reset();
     result = Outpost({"--seconds", "1", "--data-dir", dir.path.string()});
     EXPECT_EQ(result.exitCode, 0) << result.err;
+}
+
+// Vertical sync is a window matter: a headless run never shows a frame, so asking for it there is
+// a wrong line like the other window options, not something silently ignored.
+TEST(CommandLineVsync, IsOnOrOffAndRefusedOtherwise) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::optional<bool> vsync;  // absent: refused with exit code 2
+        const char* message;        // on standard error when refused
+    };
+    const Case cases[] = {
+        {"not given", {}, true, ""},
+        {"on", {"--vsync", "on"}, true, ""},
+        {"off", {"--vsync", "off"}, false, ""},
+        {"off in one argument", {"--vsync=off"}, false, ""},
+        {"with a screenshot", {"--vsync", "off", "--screenshot", "shot.png"}, false, ""},
+        {"a bad value", {"--vsync", "maybe"}, std::nullopt, "--vsync: expected on or off, not \"maybe\""},
+        {"upper case", {"--vsync", "OFF"}, std::nullopt, "expected on or off, not \"OFF\""},
+        {"a flag's value", {"--vsync", "1"}, std::nullopt, "expected on or off, not \"1\""},
+        {"empty", {"--vsync", ""}, std::nullopt, "expected on or off, not \"\""},
+        {"missing value", {"--vsync"}, std::nullopt, "--vsync: 1 required on|off missing"},
+        {"given twice", {"--vsync", "off", "--vsync", "on"}, std::nullopt, "--vsync: At Most 1 required but received 2"},
+        {"headless", {"--headless", "--vsync", "off"}, std::nullopt, "--headless excludes --vsync"},
+        {"headless after it", {"--vsync", "on", "--headless"}, std::nullopt, "--headless excludes --vsync"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<const char*> argv{"outpost"};
+        for (const std::string& arg : c.args) argv.push_back(arg.c_str());
+        std::ostringstream out, err;
+        const auto line = outpost::CommandLine::Parse(static_cast<int>(argv.size()), argv.data(), out, err);
+        if (c.vsync) {
+            EXPECT_FALSE(line.exitCode) << err.str();
+            EXPECT_EQ(line.vsync, *c.vsync);
+        } else {
+            EXPECT_EQ(line.exitCode, std::optional<int>(outpost::kExitUsage));
+            EXPECT_THAT(err.str(), HasSubstr(c.message));
+        }
+    }
+}
+
+TEST(CommandLineVsync, HelpNamesTheValues) {
+    const ProcessResult result = outpost::testing::RunProcess(OUTPOST_EXECUTABLE, {"--help"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_THAT(result.out, ::testing::ContainsRegex("--vsync on\\|off=on Excludes: --headless[[:space:]]+Whether the window waits for the display's refresh"));
+}
+
+TEST(CommandLineVsync, ABadValueEndsTheProcessBeforeTheGameRuns) {
+    TempDir dir;
+    const ProcessResult result = outpost::testing::RunProcess(
+        OUTPOST_EXECUTABLE, {"--vsync", "fast", "--seconds", "1", "--data-dir", (dir.path / "save").string()});
+    EXPECT_EQ(result.exitCode, 2) << result.err;
+    EXPECT_THAT(result.err, HasSubstr("--vsync: expected on or off, not \"fast\""));
+    EXPECT_FALSE(fs::exists(dir.path / "save" / "preferences.sqlite3")) << "the game ran";
+}
+
+// The choice reaches the window: the engine log names what the window was opened with.
+TEST(CommandLineVsync, ReachesTheWindow) {
+    for (const char* vsync : {"on", "off"}) {
+        SCOPED_TRACE(vsync);
+        TempDir dir;
+        const ProcessResult result = outpost::testing::RunUnderXvfb(
+            OUTPOST_EXECUTABLE, {"--vsync", vsync, "--seconds", "0.5", "--verbose", "--privacy-popup", "accept", "--data-dir",
+                                 (dir.path / "save").string(), "--assets", OUTPOST_SOURCE_DIR "/assets"});
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_THAT(result.err, HasSubstr(std::string(", vertical sync ") + vsync));
+        EXPECT_THAT(result.err, HasSubstr("frames per second"));
+    }
 }
 
 }  // namespace

@@ -72,6 +72,9 @@ TEST(StoredListText, EqualsTheWholeTextAndWritesOnlyWhatChanged) {
         {"inserted in the middle", {{[](L l) { l.insert(l.begin() + 3, {9, "z", false}); }, 1}}},
         {"first moved to the end", {{[](L l) { std::rotate(l.begin(), l.begin() + 1, l.end()); }, 1}}},
         {"two swapped", {{[](L l) { std::swap(l[1], l[3]); }, 2}}},
+        {"neighbours swapped", {{[](L l) { std::swap(l[2], l[3]); }, 1}}},
+        {"first and last changed", {{[](L l) { l.front().id = 0; l.back().id = 0; }, 2}}},
+        {"one removed and a later one changed", {{[](L l) { l.erase(l.begin() + 1); l[3].label = "E"; }, 1}}},
         {"reversed", {{[](L l) { std::reverse(l.begin(), l.end()); }, 5}}},
         {"every one changed", {{[](L l) { for (auto& n : l) n.id += 10; }, 5}}},
         {"changed and changed back", {{[](L l) { l[1].label = "B"; }, 1}, {[](L l) { l[1].label = "b"; }, 1}}},
@@ -100,9 +103,10 @@ TEST(StoredListText, EqualsTheWholeTextAndWritesOnlyWhatChanged) {
 TEST(StoredListText, StaysEqualToTheWholeTextThroughRandomEdits) {
     std::mt19937 random(20210101);
     auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
-    Notes owner{kStart};
+    Notes owner;
+    for (int i = 0; i < 30; ++i) owner.notes.push_back({pick(4), "p", pick(2) == 0});
     StoredListText<Notes, Note> text(&Notes::notes);
-    for (int write = 0; write < 400; ++write) {
+    for (int write = 0; write < 1000; ++write) {
         const int edits = pick(4) == 0 ? pick(6) : 1;
         for (int e = 0; e < edits; ++e) {
             auto& l = owner.notes;
@@ -113,7 +117,7 @@ TEST(StoredListText, StaysEqualToTheWholeTextThroughRandomEdits) {
                 case 1: l.erase(l.begin() + pick(size)); break;
                 case 2: l[static_cast<std::size_t>(pick(size))] = fresh; break;
                 case 3: std::swap(l[static_cast<std::size_t>(pick(size))], l[static_cast<std::size_t>(pick(size))]); break;
-                default: l.resize(static_cast<std::size_t>(pick(size + 1))); break;
+                default: l.resize(static_cast<std::size_t>(size - std::min(size, pick(4)))); break;
             }
         }
         ASSERT_EQ(text.Text(owner), Whole(owner)) << "after write " << write;

@@ -74,6 +74,7 @@ TEST(StoredListText, EqualsTheWholeTextAndWritesOnlyWhatChanged) {
         {"two swapped", {{[](L l) { std::swap(l[1], l[3]); }, 2}}},
         {"neighbours swapped", {{[](L l) { std::swap(l[2], l[3]); }, 1}}},
         {"first and last changed", {{[](L l) { l.front().id = 0; l.back().id = 0; }, 2}}},
+        {"ends changed and one between removed", {{[](L l) { l.erase(l.begin() + 2); l.front().done = true; l.back().done = false; }, 2}}},
         {"one removed and a later one changed", {{[](L l) { l.erase(l.begin() + 1); l[3].label = "E"; }, 1}}},
         {"reversed", {{[](L l) { std::reverse(l.begin(), l.end()); }, 5}}},
         {"every one changed", {{[](L l) { for (auto& n : l) n.id += 10; }, 5}}},

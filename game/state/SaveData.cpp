@@ -70,6 +70,8 @@ int SaveData::LoadInt(const std::string& key) {
 
 void SaveData::LoadAllData() {
     AllMissions = LoadRecord<MissionsData>("MissionsData").value_or(MissionsData{});
+    // Every record's text is made here, at load, so that a change in play writes only itself.
+    missionsText_.Text(AllMissions);
     playerRank = LoadInt("PlayerRank");
     int rows = static_cast<int>(playerDamageModifierPerRank.data.size());
     if (rows > 0 && (playerRank < 0 || playerRank >= rows)) {
@@ -82,7 +84,7 @@ void SaveData::LoadAllData() {
     PastCheckpoint = Preferences::HasKey("PastCheckpoint");
 }
 
-void SaveData::UpdateMissionData() { Preferences::SetString("MissionsData", SerializeRecord(AllMissions)); }
+void SaveData::UpdateMissionData() { Preferences::SetString("MissionsData", missionsText_.Text(AllMissions)); }
 
 void SaveData::UpdateTroopData() { Preferences::SetString("PlayerUnits", SerializeRecord(playerSavedTroops)); }
 

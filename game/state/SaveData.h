@@ -6,6 +6,7 @@
 
 #include "engine/Component.h"
 #include "engine/Prefab.h"
+#include "engine/documents/StoredListText.h"
 #include "game/squad/PlayerAIType.h"
 #include "game/state/BuildingUpgradeTables.h"
 #include "game/state/BuildingsData.h"
@@ -36,6 +37,7 @@ public:
 
     /// Reads every record from the preference store; absent ones start empty.
     void LoadAllData();
+    /// Writes AllMissions, serialising only the records that changed since the last write.
     void UpdateMissionData();
     void UpdateTroopData();
     void UpdateBuildingsData();
@@ -51,6 +53,8 @@ private:
     std::optional<T> LoadRecord(const std::string& key);
     /// Copies the stored value under `<key>_unreadable` unless an earlier copy is there.
     static void KeepUnreadable(const std::string& what, const std::string& key, const std::string& reason);
+
+    engine::StoredListText<MissionsData, MissionData> missionsText_{&MissionsData::missionData};
 };
 
 }  // namespace outpost

@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "engine/documents/StoredListText.h"
 #include "game/state/BuildingsData.h"
 #include "game/state/MissionsData.h"
 #include "game/state/PlayerTroopsData.h"
@@ -25,6 +28,7 @@ namespace {
 
 using outpost::BuildingsData;
 using outpost::DeserializeRecord;
+using outpost::MissionData;
 using outpost::MissionsData;
 using outpost::PlayerAIType;
 using outpost::PlayerTroopsData;
@@ -71,6 +75,46 @@ TEST(SavedMissionText, AreWrittenCompactWithEveryMemberInOrder) {
          R"({"missionData":[{"missionID":7,"missionProgress":120,"timeStamp":-2147483648,"missionCompleted":true,"purchaseCompleted":false},)"
          R"({"missionID":2147483647,"missionProgress":-1,"timeStamp":2147483647,"missionCompleted":false,"purchaseCompleted":true}]})"},
     });
+}
+
+// The game writes the mission list from cached record texts; the bytes must be those of the whole.
+TEST(SavedMissionText, WrittenInPiecesAreTheWholeText) {
+    using Change = std::function<void(std::vector<MissionData>&)>;
+    using L = std::vector<MissionData>&;
+    struct Sequence {
+        const char* name;
+        std::vector<Change> changes;
+    };
+    const std::vector<Sequence> sequences = {
+        {"one record changed", {[](L l) { l[500].missionProgress += 10; }}},
+        {"one record completed twice", {[](L l) { l[3].missionCompleted = true; }, [](L l) { l[3].timeStamp = kMax; }}},
+        {"appended", {[](L l) { l.push_back({1000, 0, 94608000, true, false}); }}},
+        {"removed", {[](L l) { l.erase(l.begin() + 10); }, [](L l) { l.erase(l.begin()); }, [](L l) { l.pop_back(); }}},
+        {"reordered", {[](L l) { std::swap(l[1], l[998]); }, [](L l) { std::ranges::reverse(l); }}},
+        {"many changed", {[](L l) { for (std::size_t i = 0; i < l.size(); i += 3) l[i].timeStamp = kMin; }}},
+        {"changed back", {[](L l) { l[7].missionID = -7; }, [](L l) { l[7].missionID = 7; }}},
+        {"emptied and filled", {[](L l) { l.clear(); }, [](L l) { l.push_back({}); }}},
+    };
+    MissionsData start;
+    for (int id = 0; id < 1000; ++id) start.missionData.push_back({id, id % 7, 94608000 + id, id % 2 == 0, false});
+    for (const auto& sequence : sequences) {
+        SCOPED_TRACE(sequence.name);
+        MissionsData missions = start;
+        engine::StoredListText<MissionsData, MissionData> text(&MissionsData::missionData);
+        EXPECT_EQ(text.Text(missions), SerializeRecord(missions));
+        for (const auto& change : sequence.changes) {
+            change(missions.missionData);
+            EXPECT_EQ(text.Text(missions), SerializeRecord(missions));
+        }
+    }
+    MissionsData extremes{{{7, 120, kMin, true, false}}};
+    engine::StoredListText<MissionsData, MissionData> text(&MissionsData::missionData);
+    EXPECT_EQ(text.Text(MissionsData{}), R"({"missionData":[]})");
+    text.Text(extremes);
+    extremes.missionData.push_back({kMax, -1, kMax, false, true});
+    EXPECT_EQ(text.Text(extremes),
+              R"({"missionData":[{"missionID":7,"missionProgress":120,"timeStamp":-2147483648,"missionCompleted":true,"purchaseCompleted":false},)"
+              R"({"missionID":2147483647,"missionProgress":-1,"timeStamp":2147483647,"missionCompleted":false,"purchaseCompleted":true}]})");
 }
 
 TEST(SavedMissionText, ReadMissingAndNullMembersAsZeroAndIgnoreOthers) {

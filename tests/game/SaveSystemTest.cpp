@@ -389,6 +389,35 @@ TEST(SaveSystemRestart, ABalanceThatIsNoIntIsReportedKeptAndStartsAtZero) {
     }
 }
 
+// Records are written from the texts made at load and at each change; whatever changed them, the
+// stored text is the whole list's, in this build's form even where the loaded text was shorter.
+TEST(SaveSystemRestart, ChangesAfterLoadingStoreTheWholeListAsThisBuildWritesIt) {
+    TestWorld world;
+    Preferences::SetString("MissionsData", R"({"missionData":[{"missionID":3},)"
+                                           R"({"missionID":7,"missionProgress":2,"timeStamp":9,"missionCompleted":false,"purchaseCompleted":false},)"
+                                           R"({"missionID":8,"missionCompleted":true}]})");
+    GameScene game(world);
+    auto stored = [] { return Preferences::GetString("MissionsData"); };
+    auto& records = game.data->AllMissions.missionData;
+    auto& mission = engine::GameObject::Create("m").AddComponent<outpost::MissionController>();
+    mission.missionID = 7;
+    game.save->UpdateMissionStatus(mission);
+    EXPECT_EQ(stored(), outpost::SerializeRecord(game.data->AllMissions));
+    EXPECT_EQ(records[1].missionCompleted, true);
+    records.erase(records.begin());
+    records[1].missionProgress = 40;  // changed by hand, as a tool or a test might
+    game.data->UpdateMissionData();
+    EXPECT_EQ(stored(), outpost::SerializeRecord(game.data->AllMissions));
+    mission.missionID = 12;
+    game.save->UpdateMissionStatus(mission);
+    EXPECT_EQ(stored(), "{\"missionData\":[{\"missionID\":7,\"missionProgress\":2,\"timeStamp\":" +
+                            std::to_string(outpost::Epoch::Current()) +
+                            ",\"missionCompleted\":true,\"purchaseCompleted\":false},{\"missionID\":8,\"missionProgress\":40,"
+                            "\"timeStamp\":0,\"missionCompleted\":true,\"purchaseCompleted\":false},{\"missionID\":12,"
+                            "\"missionProgress\":0,\"timeStamp\":" +
+                            std::to_string(outpost::Epoch::Current()) + ",\"missionCompleted\":true,\"purchaseCompleted\":false}]}");
+}
+
 TEST(SaveSystemRestart, AStoredRankOutsideTheTableIsClampedIntoIt) {
     for (auto [stored, expected] : {std::pair{9, 3}, std::pair{-4, 0}}) {
         TestWorld world;

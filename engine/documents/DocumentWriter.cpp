@@ -39,8 +39,9 @@ void DocumentWriter::AssignIds(const std::vector<const GameObject*>& roots) {
     for (const GameObject* root : roots) {
         const_cast<GameObject*>(root)->ForEachInHierarchy([&](GameObject& go) {
             if (!referenced_.contains(&go)) return;
-            std::string id = go.name().empty() ? "object" : go.name();
-            for (int n = 2; taken.contains(id); ++n) id = go.name() + " " + std::to_string(n);
+            const std::string base = go.name().empty() ? "object" : go.name();
+            std::string id = base;
+            for (int n = 2; taken.contains(id); ++n) id = base + " " + std::to_string(n);
             taken.insert(id);
             ids_[&go] = id;
         });

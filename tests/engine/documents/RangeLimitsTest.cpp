@@ -16,6 +16,7 @@
 #include "engine/documents/ReadContext.h"
 #include "engine/documents/TypeDescription.h"
 #include "engine/documents/WriteContext.h"
+#include "game/combat/ObjectPool.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -212,7 +213,8 @@ TEST_F(RangeLimits, BoundedMembersOfRecordsHeldByComponents) {
         double first;
     };
     const Case cases[] = {
-        {"outpost::ObjectPool", "itemsToPool", R"([{"amountToPool": VALUE}])", "/itemsToPool/0/amountToPool", 100000, 100001},
+        {"outpost::ObjectPool", "itemsToPool", R"([{"amountToPool": VALUE}])", "/itemsToPool/0/amountToPool",
+         outpost::ObjectPool::kMostCopies, outpost::ObjectPool::kMostCopies + 1},
         {"outpost::ObjectPool", "itemsToPool", R"([{"amountToPool": VALUE}])", "/itemsToPool/0/amountToPool", 0, -1},
         {"outpost::MissionController", "missionRewardsData", R"({"rewardAmount": VALUE})",
          "/missionRewardsData/rewardAmount", 10000, 10001},

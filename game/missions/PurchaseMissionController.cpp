@@ -56,10 +56,7 @@ engine::Routine PurchaseMissionController::MissionInProgress() {
     engine::Debug::Log("Entered: " + (Player ? Player->name() : std::string()));
     drainRate = purchaseDuration / static_cast<float>(purchaseCost - CurrencyContainer + 1);
     for (;;) {
-        // Asked for after every wait: the save system may have been replaced meanwhile.
-        SaveSystem* save = SaveSystem::Instance();
-        if (save->GetCurrencyAmount(currencyType) >= 1 && CurrencyContainer < purchaseCost) {
-            PayStep(*save);
+        if (PayStep()) {
             co_await engine::WaitSeconds{drainRate};
             continue;
         }
@@ -76,7 +73,10 @@ engine::Routine PurchaseMissionController::MissionInProgress() {
     }
 }
 
-void PurchaseMissionController::PayStep(SaveSystem& save) {
+bool PurchaseMissionController::PayStep() {
+    // Found at every step: the save system may have been replaced while the routine waited.
+    SaveSystem& save = *SaveSystem::Instance();
+    if (save.GetCurrencyAmount(currencyType) < 1 || CurrencyContainer >= purchaseCost) return false;
     // Money charged is stored with the mission that took it, in one commit.
     engine::Preferences::Batch batch("purchase " + std::to_string(missionID) + " paid in");
     int step = PaymentStep(purchaseCost - CurrencyContainer);
@@ -85,6 +85,7 @@ void PurchaseMissionController::PayStep(SaveSystem& save) {
     save.AddCurrencyAmount(currencyType, -step);
     save.UpdateMissionStatus(*this);
     if (UpdateCurrencyIndicatorEvent) UpdateCurrencyIndicatorEvent->Raise(0, missionID);
+    return true;
 }
 
 void PurchaseMissionController::FinishMission() {

@@ -5,8 +5,6 @@
 
 namespace outpost {
 
-class SaveSystem;
-
 /// A zone in front of something to buy: money drains from the balance into the mission in steps
 /// of 100, 10 or 1 until the price is paid. Paid-in money stays with the mission.
 class PurchaseMissionController : public MissionController {
@@ -43,8 +41,9 @@ public:
 
 private:
     engine::Routine DisableAfter(float seconds);
-    /// Moves one step of money into the mission and stores both sides of it.
-    void PayStep(SaveSystem& save);
+    /// Moves one step of money into the mission and stores both sides of it, when there is money
+    /// and something left to pay; false otherwise.
+    bool PayStep();
     void RaisePurchaseCurrency(int paid) const;
 };
 

@@ -152,7 +152,11 @@ bool DeclarationReader::BranchRefersToSceneObject(std::size_t from, std::size_t 
     if (link.name == "static_cast" || link.name == "dynamic_cast" || link.name == "reinterpret_cast" ||
         link.name == "const_cast")
         return v_.IsSceneType(link.argument);
-    switch (v_.FunctionReturns(link.name)) {
+    return Gives(v_.FunctionReturns(link.name), link);
+}
+
+bool DeclarationReader::Gives(SceneVocabulary::Returns returns, const Link& link) const {
+    switch (returns) {
         case SceneVocabulary::Returns::SceneObject:
             return true;
         case SceneVocabulary::Returns::TemplateArgument:
@@ -166,15 +170,7 @@ bool DeclarationReader::BranchRefersToSceneObject(std::size_t from, std::size_t 
 bool DeclarationReader::RangeHoldsSceneObjects(std::size_t from, std::size_t to, const LocalKind& local) const {
     const Link link = LastLink(from, to);
     if (!link.call) return link.separators == 0 && local(link.name) == Kind::SceneList;
-    switch (v_.FunctionReturnsList(link.name)) {
-        case SceneVocabulary::Returns::SceneObject:
-            return true;
-        case SceneVocabulary::Returns::TemplateArgument:
-            return v_.IsSceneType(link.argument) || v_.IsSceneType(link.qualifier);
-        case SceneVocabulary::Returns::Nothing:
-            return false;
-    }
-    return false;
+    return Gives(v_.FunctionReturnsList(link.name), link);
 }
 
 bool DeclarationReader::CallsMemberOfSceneObject(std::size_t from, std::size_t to, const LocalKind& local) const {

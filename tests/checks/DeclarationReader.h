@@ -49,6 +49,8 @@ private:
         bool call = false;
     };
     Link LastLink(std::size_t from, std::size_t to) const;
+    /// Whether a call that `returns` so, at `link`, gives scene objects.
+    bool Gives(SceneVocabulary::Returns returns, const Link& link) const;
     Declaration::Kind Classify(const std::string& type, bool pointer, bool reference, std::size_t initFrom,
                                std::size_t to, const LocalKind& local) const;
     bool HoldsSceneObjects(std::size_t from, std::size_t to) const;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/Assets.h"
 #include "engine/FindObjects.h"
@@ -12,6 +13,7 @@
 #include "game/buildings/CurrencyUIController.h"
 #include "game/buildings/RankUIController.h"
 #include "game/buildings/TutorialScript.h"
+#include "game/buildings/TutorialTriggers.h"
 #include "game/state/SaveSystem.h"
 #include "tests/support/TestWorld.h"
 
@@ -74,6 +76,19 @@ TEST_F(LevelOneHud, TheTutorialGuidesAFreshPlayerAndIsGoneOnceOver) {
     world.Restart();
     Load();
     EXPECT_EQ(engine::FindObjectOfType<outpost::TutorialScript>(), nullptr);  // switched itself off
+}
+
+// Only the next stage's trigger is live, so walking back past an earlier one cannot rewind the
+// tutorial (and bring back a tutorial that holds interstitials off).
+TEST_F(LevelOneHud, OnlyTheTriggerOfTheNextStageIsLive) {
+    for (int stage = 0; stage <= 3; ++stage) {
+        engine::Preferences::SetInt("tutorialstage", stage);
+        world.Restart();
+        Load();
+        std::vector<int> live;
+        for (auto* trigger : engine::FindObjectsOfType<outpost::TutorialTriggers>()) live.push_back(trigger->TutorialNumber);
+        EXPECT_EQ(live, stage < 3 ? std::vector<int>{stage + 1} : std::vector<int>{}) << "stage " << stage;
+    }
 }
 
 TEST_F(LevelOneHud, TheLevelsAdControllerGrantsOnTheLevelsChannels) {

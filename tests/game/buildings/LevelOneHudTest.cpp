@@ -15,6 +15,7 @@
 #include "game/buildings/TutorialScript.h"
 #include "game/buildings/TutorialTriggers.h"
 #include "game/state/SaveSystem.h"
+#include "sdk/host/NymSDK.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -101,6 +102,14 @@ TEST_F(LevelOneHud, TheLevelsAdControllerGrantsOnTheLevelsChannels) {
     EXPECT_NE(ads->BuildingFreeUpgradeEvent, nullptr);
     EXPECT_NE(ads->EmergencyEvacEvent, nullptr);
     EXPECT_FALSE(ads->IsRewardedReady(outpost::RewardedAdPlacement::FreeTroop));  // no ad mechanism yet
+}
+
+TEST_F(LevelOneHud, AReloadLeavesOnlyTheNewAdControllerHearingTheSdk) {
+    const std::size_t before = Nym::NymSDK::VideoSuccessEvent.Count();
+    Load();
+    Load();
+    EXPECT_EQ(Nym::NymSDK::VideoSuccessEvent.Count(), before + 1);
+    EXPECT_EQ(Nym::NymSDK::InterstitialFailEvent.Count(), 1u);
 }
 
 }  // namespace

@@ -69,6 +69,10 @@ TEST(NymSDKAds, NothingIsReadyOrShownWhileNoMechanismIsInstalled) {
 TEST(NymSDKAds, ReadinessAndShowsGoToTheMechanismsWithTheCallersPlacement) {
     InstalledFacade f;
     EXPECT_FALSE(NymSDK::IsInterstitialReady("Interstitial"));
+    // A show goes to the mechanism even when it said not ready: it may have another ad at hand.
+    NymSDK::ShowInterstitial("Interstitial");
+    EXPECT_EQ(f.interstitial->shown, std::vector<std::string>{"Interstitial"});
+    f.interstitial->shown.clear();
     f.interstitial->ready = true;
     EXPECT_TRUE(NymSDK::IsInterstitialReady("Interstitial"));
     EXPECT_EQ(f.interstitial->asked.back(), "Interstitial");
@@ -79,8 +83,9 @@ TEST(NymSDKAds, ReadinessAndShowsGoToTheMechanismsWithTheCallersPlacement) {
     EXPECT_TRUE(NymSDK::IsRewardedReady("FreeTroop"));
     EXPECT_FALSE(NymSDK::IsRewardedReady("BuildingFree"));
     EXPECT_FALSE(NymSDK::IsRewardedShowed());
+    NymSDK::ShowRewarded("BuildingFree");
     NymSDK::ShowRewarded("FreeTroop");
-    EXPECT_EQ(f.rewarded->shown, std::vector<std::string>{"FreeTroop"});
+    EXPECT_EQ(f.rewarded->shown, (std::vector<std::string>{"BuildingFree", "FreeTroop"}));
     EXPECT_TRUE(NymSDK::IsRewardedShowed());
 }
 

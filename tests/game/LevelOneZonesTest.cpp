@@ -91,6 +91,7 @@ TEST_F(LevelOneZones, EveryZoneAnnouncesItsMissionWhenTheCommanderWalksInAndOut)
         {"Target range", MissionType::SHOOTING, 1, "Zone"},     {"Vegetable patch", MissionType::PLANT, 2, "Zone"},
         {"Lookout", MissionType::KNEELING, 3, "Zone"},          {"Grenade pit", MissionType::GRENADE_THROW, 21, "Zone"},
         {"Trench", MissionType::WORKING_EARTH, 22, "Zone"},     {"Supply depot", MissionType::COLLECT_MONEY, 23, "Zone"},
+        {"Coin pile", MissionType::COLLECT_MONEY, 4, "Zone"},   {"Bank", MissionType::COLLECT_MONEY, 5, "Zone"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mission);

@@ -18,6 +18,21 @@ int MissionsToNumber(const engine::GameObject& object) {
     return n;
 }
 
+// The missions under a chunk that are switched off below it (whether or not the chunk itself is
+// on), in hierarchy order.
+void CollectInactive(const engine::GameObject& object, bool off, std::vector<MissionController*>& out) {
+    if (off) {
+        for (auto* mission : object.GetComponents<MissionController>()) out.push_back(mission);
+    }
+    for (const auto& child : object.children()) CollectInactive(*child, off || !child->activeSelf(), out);
+}
+
+std::vector<MissionController*> InactiveMissions(const engine::GameObject& chunk) {
+    std::vector<MissionController*> inactive;
+    CollectInactive(chunk, false, inactive);
+    return inactive;
+}
+
 // Saved records are keyed by ids made from the chunk id, 20 per chunk: chunks that share or
 // overflow their ids would mix up the player's progress.
 void CheckChunk(const LevelChunkController& chunk, engine::ReadContext& context) {
@@ -36,6 +51,10 @@ void CheckChunk(const LevelChunkController& chunk, engine::ReadContext& context)
     if (missions > LevelChunkController::kIdsPerChunk)
         context.Fail("expected a chunk of at most " + std::to_string(LevelChunkController::kIdsPerChunk) +
                      " missions, got " + std::to_string(missions));
+    const auto inactive = InactiveMissions(chunk.gameObject()).size();
+    if (inactive > static_cast<std::size_t>(LevelChunkController::kIdsPerChunk))
+        context.Fail("expected a chunk of at most " + std::to_string(LevelChunkController::kIdsPerChunk) +
+                     " missions switched off at start, got " + std::to_string(inactive));
 }
 
 const auto registration =
@@ -55,6 +74,11 @@ void LevelChunkController::Awake() {
     missions_.assign(missions.begin(), missions.end());
     for (std::size_t i = 0; i < missions.size(); ++i) {
         missions[i]->missionID = chunkID * kIdsPerChunk + static_cast<int>(i) + 1;
+    }
+    // Not enabled here: they open when something (a purchase) switches them on.
+    const auto inactive = InactiveMissions(gameObject());
+    for (std::size_t i = 0; i < inactive.size() && i < static_cast<std::size_t>(kIdsPerChunk); ++i) {
+        inactive[i]->missionID = kInactiveIdBase + chunkID * kIdsPerChunk + static_cast<int>(i) + 1;
     }
 }
 

@@ -48,7 +48,7 @@ TEST(AssetCheck, PrintsEveryBadDocumentAndFailsTheRun) {
     EXPECT_EQ(code, 1);
     EXPECT_NE(out.find("scenes/Level 9.json: /objects/1/components/0/missionFinalValue: expected a number, got \"abc\"\n"),
               std::string::npos) << out;
-    EXPECT_NE(out.find("scenes/Chunks.json: /objects/0/components/0/chunkID: expected a number from 0 to 107374181, got 200000000\n"),
+    EXPECT_NE(out.find("scenes/Chunks.json: /objects/0/components/0/chunkID: expected a number from 0 to 53687090, got 200000000\n"),
               std::string::npos) << out;
     EXPECT_NE(out.find("templates/Broken.json: /: expected JSON, got a syntax error at line 1, column 12\n"), std::string::npos) << out;
     EXPECT_NE(out.find("6 documents checked, 3 errors"), std::string::npos) << out;

@@ -262,11 +262,49 @@ TEST(LevelChunk, NumbersItsActiveMissionsFromItsIdAndEnablesThemInOrder) {
     });
     world.StepFrame();
     EXPECT_EQ(missions[0]->MissionID(), 41);
-    EXPECT_EQ(missions[1]->MissionID(), 0);
+    // Switched off at start: an id from the range above every numbered one.
+    EXPECT_EQ(missions[1]->MissionID(), outpost::LevelChunkController::kInactiveIdBase + 41);
     EXPECT_EQ(missions[2]->MissionID(), 42);
     EXPECT_EQ(missions[3]->MissionID(), 43);
     EXPECT_EQ(enabled, (std::vector<int>{41, 42, 43}));
     EXPECT_TRUE(missions[3]->MissionEnabled());
+}
+
+// Two purchases that a level opens later (switched off at start) used to share id 0 and with
+// it one saved record, so one's paid-in money showed up in the other after a restart.
+TEST(LevelChunk, MissionsSwitchedOffAtStartKeepTheirOwnProgressAcrossARestart) {
+    TestWorld world;
+    auto addMissions = [](Level& l, engine::GameObject& chunk) {
+        l.Add(chunk, 0);
+        for (int i = 0; i < 2; ++i) {
+            auto& later = l.Add<PurchaseMissionController>(chunk, 0);
+            later.purchaseCost = 100;
+            later.gameObject().SetActive(false);
+        }
+    };
+    std::vector<MissionData> saved;
+    {
+        Level level(world, {}, true, addMissions);
+        auto& first = static_cast<PurchaseMissionController&>(*level.missions[1]);
+        auto& second = static_cast<PurchaseMissionController&>(*level.missions[2]);
+        EXPECT_NE(first.MissionID(), second.MissionID());
+        for (auto* id : {&first, &second}) {
+            EXPECT_GT(id->MissionID(), outpost::LevelChunkController::kInactiveIdBase);
+            EXPECT_NE(id->MissionID(), level.missions[0]->MissionID());
+        }
+        first.gameObject().SetActive(true);
+        second.gameObject().SetActive(true);
+        world.StepFrame();
+        first.CurrencyContainer = 30;
+        level.game->save->UpdateMissionStatus(first);
+        second.CurrencyContainer = 60;
+        level.game->save->UpdateMissionStatus(second);
+        saved = level.game->save->GetMissions().missionData;
+    }
+    world.Restart();
+    Level again(world, saved, true, addMissions);
+    EXPECT_EQ(static_cast<PurchaseMissionController&>(*again.missions[1]).CurrencyContainer, 30);
+    EXPECT_EQ(static_cast<PurchaseMissionController&>(*again.missions[2]).CurrencyContainer, 60);
 }
 
 }  // namespace

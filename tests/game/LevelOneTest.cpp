@@ -181,13 +181,20 @@ TEST_F(LevelOne, ABadLevelIsRefusedWithThePointerOfTheBadValue) {
     };
     DocumentJson manyMissions = ShippedLevel().at(DocumentJson::json_pointer(chunk0 + "/children"));
     while (manyMissions.size() < 21) manyMissions.push_back(manyMissions[1]);
+    // Missions switched off at start have 20 ids of their own per chunk.
+    DocumentJson manyHidden = ShippedLevel().at(DocumentJson::json_pointer(chunk0 + "/children"));
+    DocumentJson hidden = manyHidden[1];
+    hidden["active"] = false;
+    for (int i = 0; i < 21; ++i) manyHidden.push_back(hidden);
     for (const Case& c : std::vector<Case>{
              {"/objects/4/children/1/components/0/chunkID", 0,
               "/objects/4/children/1/components/0/chunkID: expected a chunk id no other chunk has, got 0"},
-             {chunk0 + "/components/0/chunkID", -1, chunk0 + "/components/0/chunkID: expected a number from 0 to 107374181, got -1"},
+             {chunk0 + "/components/0/chunkID", -1, chunk0 + "/components/0/chunkID: expected a number from 0 to 53687090, got -1"},
              {chunk0 + "/components/0/chunkID", 200000000,
-              chunk0 + "/components/0/chunkID: expected a number from 0 to 107374181, got 200000000"},
+              chunk0 + "/components/0/chunkID: expected a number from 0 to 53687090, got 200000000"},
              {chunk0 + "/children", manyMissions, chunk0 + "/components/0/chunkID: expected a chunk of at most 20 missions, got 21"},
+             {chunk0 + "/children", manyHidden,
+              chunk0 + "/components/0/chunkID: expected a chunk of at most 20 missions switched off at start, got 21"},
              {"/objects/3/components/0/itemsToPool/0/amountToPool", 100000000,
               "/objects/3/components/0/itemsToPool/0/amountToPool: expected a number from 0 to 1000, got 100000000"},
              // Passed the check, and then built every copy at the first frame.

@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/RoutineScheduler.h"
 #include "engine/documents/ComponentRegistration.h"
+#include "game/buildings/AdController.h"
 #include "game/missions/FlyingCurrency.h"
 #include "game/state/SaveSystem.h"
 
@@ -36,11 +37,13 @@ void CurrencyExchangeMissionController::Awake() {
 void CurrencyExchangeMissionController::MissionEntered() {
     if (!missionEnabled || missionCompletion >= missionFinalValue) return;
     if (MissionEnteredIDEvent) MissionEnteredIDEvent->Raise(missionType, missionID, missionZoneObject);
+    AdController::Instance()->PrepareGraceCounter(true);
 }
 
 void CurrencyExchangeMissionController::MissionExited() {
     MissionController::MissionExited();
     alreadyEntered = false;
+    AdController::Instance()->WatchInterstitial();  // it decides whether one is shown
 }
 
 std::pair<int, int> CurrencyExchangeMissionController::Payout(int units) {

@@ -4,6 +4,7 @@
 #include "engine/RandomSource.h"
 #include "engine/RoutineScheduler.h"
 #include "engine/documents/ComponentRegistration.h"
+#include "game/buildings/CurrencyIndicatorController.h"
 #include "game/missions/FlyingCurrency.h"
 #include "game/presentation/XTweenAlpha.h"
 #include "game/state/SaveSystem.h"
@@ -27,6 +28,7 @@ void CurrencyMissionController::RaiseCount() const {
 
 void CurrencyMissionController::EnableMissionEventCallback(int item) {
     if (item != missionID) return;
+    if (auto* counter = gameObject().GetComponentInChildren<CurrencyIndicatorController>(true)) counter->IndicatorID(missionID);
     StartRoutine("RefillCurrency", RefillCurrency());
     if (auto* tween = IndicatorTween()) {
         tween->SetEnabled(true);

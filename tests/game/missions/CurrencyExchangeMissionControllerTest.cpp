@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/Preferences.h"
+#include "game/buildings/AdController.h"
 #include "engine/Time.h"
 #include "game/missions/CurrencyExchangeMissionController.h"
 #include "game/state/SaveSystem.h"
@@ -142,6 +144,25 @@ TEST_F(Bank, AnEarlierPassKeepsItsPieceSizeWhenANewOneStarts) {
     f.StartWork();
     world.StepSeconds(5);
     EXPECT_EQ(Money(), 320);
+}
+
+// Past the tutorial, each visit that ends at the exit counts one step of the ad controller's grace.
+TEST_F(Bank, EveryVisitCountsOneGraceStepAndLeavingTwiceCountsOnce) {
+    engine::Preferences::SetInt("tutorialstage", 3);
+    auto* ads = outpost::AdController::Instance();
+    const int before = ads->InterstitialGraceCounter();
+    m.MissionEntered();
+    m.MissionExited();
+    EXPECT_EQ(ads->InterstitialGraceCounter(), before + 1);
+    m.MissionExited();
+    EXPECT_EQ(ads->InterstitialGraceCounter(), before + 1) << "no new visit, no new step";
+    Work(0);  // the pass reports its own exit at once
+    EXPECT_EQ(ads->InterstitialGraceCounter(), before + 2);
+    Work(2);
+    world.StepSeconds(2);
+    EXPECT_EQ(ads->InterstitialGraceCounter(), before + 2) << "asked only at the end of the pass";
+    world.StepSeconds(2);
+    EXPECT_EQ(ads->InterstitialGraceCounter(), before + 3);
 }
 
 TEST_F(Bank, MakesItsSpawnPointWhenCreated) {

@@ -3,7 +3,10 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Preferences.h"
 #include "engine/Time.h"
+#include "engine/ui/Text.h"
+#include "game/buildings/CurrencyIndicatorController.h"
 #include "game/missions/CurrencyMissionController.h"
 #include "game/state/SaveSystem.h"
 #include "tests/support/MissionFixture.h"
@@ -135,6 +138,25 @@ TEST_F(CoinPile, AClosedPileIgnoresEntryAndWork) {
     EXPECT_FALSE(m.MissionEnabled());
 }
 
+TEST_F(CoinPile, ItsCounterTakesThePileIdAndShowsTwoDigitsOfItsOwnCount) {
+    outpost::CurrencyIndicatorController* counter = nullptr;
+    world.Build([&] {
+        auto& object = engine::GameObject::Create("Counter", &m.gameObject());
+        counter = &object.AddComponent<outpost::CurrencyIndicatorController>();
+        counter->textLabel = &object.AddComponent<engine::Text>();
+        outpost::testing::WireChannels(*counter);
+    });
+    world.StepFrame();
+    Setup(6, 10);
+    EXPECT_EQ(counter->IndicatorID(), 5);
+    EXPECT_EQ(counter->textLabel->text, "07");
+    f.game.Channel<outpost::IntPairEvent>("UpdateCurrencyIndicatorEvent").Raise(42, 6);  // another pile's
+    EXPECT_EQ(counter->textLabel->text, "07");
+    m.MissionEntered();
+    f.StartWork();
+    EXPECT_EQ(counter->textLabel->text, "06");
+}
+
 TEST_F(CoinPile, NeverCompletesOrSaves) {
     Setup(3, 3);
     m.MissionEntered();
@@ -144,6 +166,7 @@ TEST_F(CoinPile, NeverCompletesOrSaves) {
     EXPECT_EQ(f.completions, 0);
     EXPECT_EQ(f.game.save->GetCurrencyAmount(CurrencyTypes::WORKER_UNITS), 0);
     EXPECT_TRUE(m.MissionEnabled());
+    EXPECT_FALSE(engine::Preferences::HasKey("MissionsData"));
 }
 
 }  // namespace

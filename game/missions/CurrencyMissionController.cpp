@@ -45,6 +45,8 @@ void CurrencyMissionController::MissionEntered() {
 }
 
 void CurrencyMissionController::MissionExited() {
+    // Moved out without touching the stick (a respawn, a teleport): nobody collects from outside.
+    StopRoutine("MissionInProgress");
     MissionController::MissionExited();
     if (alreadyReplenishing) return;
     alreadyReplenishing = true;

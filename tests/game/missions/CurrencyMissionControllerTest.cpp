@@ -102,6 +102,18 @@ TEST_F(CoinPile, StoppingWorkKeepsTheRestInThePile) {
     EXPECT_EQ(m.currencyContainer, 8);
 }
 
+TEST_F(CoinPile, LeavingWithoutTouchingTheStickStopsCollectingAndRefills) {
+    Setup(10, 10);
+    m.MissionEntered();
+    f.StartWork();
+    world.StepSeconds(0.3);
+    m.MissionExited();  // carried out of the zone, the stick untouched
+    const int paid = Balance();
+    world.StepSeconds(1);
+    EXPECT_EQ(Balance(), paid);
+    EXPECT_EQ(m.currencyContainer, 10);
+}
+
 TEST_F(CoinPile, TwoEnablesRefillAtDoubleRateUntilTheNextEntry) {
     Setup(0, 20, 2);
     EXPECT_EQ(m.currencyContainer, 2);

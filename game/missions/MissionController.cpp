@@ -9,10 +9,11 @@
 #include "engine/RoutineScheduler.h"
 #include "engine/Time.h"
 #include "engine/documents/ComponentRegistration.h"
-#include "game/missions/FlyingCurrency.h"
+#include "game/combat/ObjectPool.h"
 #include "game/missions/MissionObjectController.h"
 #include "game/missions/MissionRewindController.h"
 #include "game/presentation/XTweenAlpha.h"
+#include "game/presentation/XTweener.h"
 #include "game/squad/PlayerAIController.h"
 #include "game/state/DesignEvents.h"
 #include "game/state/SaveSystem.h"
@@ -168,7 +169,15 @@ void MissionController::CalculateMissionRewards() {
 
 engine::Routine MissionController::InstantiateTimed(float waitTime) {
     co_await engine::WaitSeconds{waitTime};
-    FlyingCurrency::Launch(missionRewardsData.rewardGO, transform().position() + engine::Random::insideUnitSphere() * 0.5f, {});
+    ObjectPool* pool = ObjectPool::SharedInstance();
+    if (!pool) co_return;
+    engine::GameObject* pickup = pool->GetPooledObject(missionRewardsData.rewardGO);
+    if (!pickup) co_return;
+    pickup->transform().SetPosition(transform().position() + engine::Random::insideUnitSphere() * 0.5f);
+    pickup->transform().SetRotation(engine::Quaternion::identity());
+    for (auto* tween : pickup->GetComponentsInChildren<XTweener>(true)) tween->SetEnabled(true);
+    pickup->SetActive(true);
+    pool->ReturnToPoolTimed(pickup, 2.0f);
 }
 
 engine::Routine MissionController::RestartMission() {

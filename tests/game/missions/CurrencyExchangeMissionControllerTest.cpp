@@ -75,6 +75,9 @@ TEST_F(Bank, ThreeUnitsDebitAtHalfSecondsThenSixtyCreditsOfOneAndTheRunEndsAfter
     EXPECT_EQ(Money(), 60);
     EXPECT_EQ(Units(), 0);
     EXPECT_FALSE(m.alreadyEntered) << "the exit at the end opens the next pass";
+    EXPECT_EQ(f.ActivePickups(), 60) << "the incoming three are back in the pool, the outgoing still fly";
+    world.StepSeconds(2);
+    EXPECT_EQ(f.ActivePickups(), 0);
 }
 
 TEST_F(Bank, LargeSumsArePaidInAtMost150PiecesRoundedUp) {

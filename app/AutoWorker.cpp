@@ -1,8 +1,12 @@
 #include "app/AutoWorker.h"
 
+#include <algorithm>
+
 #include "engine/Engine.h"
 #include "engine/FindObjects.h"
 #include "engine/GameObject.h"
+#include "game/missions/CurrencyExchangeMissionController.h"
+#include "game/missions/CurrencyMissionController.h"
 #include "game/missions/MissionController.h"
 #include "game/missions/ObjectMoverMissionController.h"
 #include "game/missions/PurchaseMissionController.h"
@@ -22,10 +26,49 @@ void AutoWorker::Spawn() {
 void AutoWorker::Update() {
     auto& started = engine::Engine::Current()->assets().Get<IntEvent>("MissionIDStartedEvent");
     for (auto* mission : engine::FindObjectsOfType<MissionController>()) {
+        if (WorkMoney(*mission, started)) continue;
         if (!mission->MissionEnabled() || mission->IsRoutineRunning("MissionInProgress") || !CanPay(*mission)) continue;
         if (!EnterFight(*mission)) continue;
         started.Raise(mission->MissionID());
     }
+}
+
+bool AutoWorker::WorkMoney(MissionController& mission, IntEvent& started) {
+    if (auto* pile = dynamic_cast<CurrencyMissionController*>(&mission)) {
+        WorkPile(*pile, started);
+        return true;
+    }
+    if (auto* bank = dynamic_cast<CurrencyExchangeMissionController*>(&mission)) {
+        WorkBank(*bank, started);
+        return true;
+    }
+    return false;
+}
+
+void AutoWorker::WorkPile(CurrencyMissionController& pile, IntEvent& started) {
+    auto inside = std::find_if(inPiles_.begin(), inPiles_.end(), [&](const auto& p) { return p.get() == &pile; });
+    if (inside != inPiles_.end()) {
+        // Emptied: step out so it refills.
+        if (pile.IsRoutineRunning("MissionInProgress")) return;
+        inPiles_.erase(inside);
+        pile.MissionExited();
+        return;
+    }
+    // Back only once it is full again, as a player would not stand by a half pile.
+    if (!pile.MissionEnabled() || pile.CurrencyContainer() < pile.maxCurrencyContainer || pile.CurrencyContainer() < 1) return;
+    pile.MissionEntered();
+    started.Raise(pile.MissionID());
+    inPiles_.emplace_back(&pile);
+}
+
+void AutoWorker::WorkBank(CurrencyExchangeMissionController& bank, IntEvent& started) {
+    // An empty purse would only walk in and straight out again; the pass reports its own exit.
+    SaveSystem* save = SaveSystem::Instance();
+    if (!bank.MissionEnabled() || bank.IsRoutineRunning("MissionInProgress") || bank.alreadyEntered || !save ||
+        save->GetCurrencyAmount(bank.currencyTypeFrom) < 1)
+        return;
+    bank.MissionEntered();
+    started.Raise(bank.MissionID());
 }
 
 bool AutoWorker::EnterFight(MissionController& mission) {
@@ -47,11 +90,11 @@ int AutoWorker::LivingSquad() {
 }
 
 bool AutoWorker::CanPay(const MissionController& mission) {
-    // A player without money walks past a purchase instead of standing in it.
+    // Buys only what it can pay whole, so money is not left standing in a half-paid zone.
     const auto* purchase = dynamic_cast<const PurchaseMissionController*>(&mission);
     if (!purchase) return true;
     SaveSystem* save = SaveSystem::Instance();
-    return save && save->GetCurrencyAmount(purchase->currencyType) >= 1;
+    return save && save->GetCurrencyAmount(purchase->currencyType) >= purchase->PurchaseCost() - purchase->CurrencyContainer;
 }
 
 }  // namespace outpost

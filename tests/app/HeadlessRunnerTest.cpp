@@ -36,6 +36,13 @@ std::string RunOnce(const std::filesystem::path& dataDir, double seconds) {
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+/// The balances the game held at the end of a run, as its summary gives them.
+std::string HeldBalances(const std::string& out) {
+    std::smatch match;
+    static const std::regex held("\nbalances: ([^\n]*)\n");
+    return std::regex_search(out, match, held) ? match[1].str() : "none";
+}
+
 TEST(HeadlessRunner, RunsRoundedSecondsTimesSixtyFramesAndSaysSo) {
     struct Case {
         double seconds;
@@ -77,7 +84,7 @@ TEST(HeadlessRunner, SecondRunCarriesTheSavedStateOver) {
     EXPECT_TRUE(Contains(second, "design events: AppLaunch")) << second;
     // Completed missions stay completed; no work is paid twice for them.
     EXPECT_FALSE(Contains(second, "MissionCompleted:1 ")) << second;
-    EXPECT_TRUE(Contains(second, "Total_WORKER_UNITS 40")) << second;
+    EXPECT_TRUE(Contains(second, "Total_WORKER_UNITS 48")) << second;
     // The replayable missions come back with their timers, not at once.
     EXPECT_TRUE(Contains(second, "#22 Trench: closed, saved completed")) << second;
     EXPECT_TRUE(Contains(second, "#61 Enemy outpost: closed, saved completed")) << second;
@@ -173,12 +180,12 @@ TEST(HeadlessRunner, ABadStoreIsKeptAsideAndTheGameStartsOnANewOne) {
     ASSERT_TRUE(std::regex_search(first.err, match, kept)) << first.err;
     std::ifstream keptFile(match[1].str());
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(keptFile)), std::istreambuf_iterator<char>()), garbage);
-    EXPECT_TRUE(Contains(first.out, "Total_WORKER_UNITS 40")) << first.out;
+    EXPECT_TRUE(Contains(first.out, "Total_WORKER_UNITS 48")) << first.out;
 
     const RunResult second = RunWith(dir.path, 1, false);
     EXPECT_EQ(second.exitCode, 0) << second.err;
     EXPECT_TRUE(Contains(second.out, "design events: AppLaunch")) << second.out;
-    EXPECT_TRUE(Contains(second.out, "saved balances: MONEY 0, WORKER_UNITS 40, Total_WORKER_UNITS 40")) << second.out;
+    EXPECT_TRUE(Contains(second.out, "saved balances: " + HeldBalances(first.out) + "\n")) << second.out;
     EXPECT_EQ(second.err, "");
 }
 
@@ -194,8 +201,8 @@ TEST(HeadlessRunner, AStoreThatCannotBeWrittenRunsAndSaysWhatWasNotSaved) {
         return std::to_string(run.exitCode) + "\n" + run.out + "---\n" + run.err;
     });
     EXPECT_THAT(report, ::testing::StartsWith("1\n"));
-    EXPECT_THAT(report, ::testing::HasSubstr("balances: MONEY 0, WORKER_UNITS 40, Total_WORKER_UNITS 40\n"
-                                             "saved balances: MONEY 0, WORKER_UNITS 0, Total_WORKER_UNITS 0\n"));
+    EXPECT_THAT(report, ::testing::ContainsRegex("balances: MONEY [1-9][0-9]*, WORKER_UNITS [0-9]+, Total_WORKER_UNITS 48\n"
+                                                 "saved balances: MONEY 0, WORKER_UNITS 0, Total_WORKER_UNITS 0\n"));
     EXPECT_THAT(report, ::testing::ContainsRegex("not saved: [0-9]+ changes could not be written to '"));
     // Each refused event is named with its keys: the range's completion holds the troops it freed.
     EXPECT_THAT(report, ::testing::HasSubstr("; mission 1 completed (MissionsData, PlayerUnits, WORKER_UNITS, "
@@ -253,7 +260,7 @@ TEST(HeadlessRunner, TheSummaryGivesStampsAsUtcTimesAndTheSavedBalances) {
     const RunResult run = RunWith(dir.path, 30, true);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(Contains(run.out, "missions (stamps count seconds from 2021-01-01 00:00:00 UTC):")) << run.out;
-    EXPECT_TRUE(Contains(run.out, "saved balances: MONEY 0, WORKER_UNITS 40, Total_WORKER_UNITS 40")) << run.out;
+    EXPECT_TRUE(Contains(run.out, "Total_WORKER_UNITS 48\nsaved balances: " + HeldBalances(run.out) + "\n")) << run.out;
     const std::regex stamp(R"(#1 Target range: closed, saved completed \(stamp (\d+) = ([0-9-]+ [0-9:]+) UTC\))");
     std::smatch match;
     ASSERT_TRUE(std::regex_search(run.out, match, stamp)) << run.out;
@@ -271,14 +278,14 @@ TEST(HeadlessRunner, AtQuitEverythingIsInTheMainFile) {
               SQLITE_OK);
     int units = -1;
     sqlite3_exec(
-        db, "SELECT value FROM preferences WHERE key = 'WORKER_UNITS'",
+        db, "SELECT value FROM preferences WHERE key = 'Total_WORKER_UNITS'",
         [](void* out, int, char** values, char**) {
             *static_cast<int*>(out) = std::atoi(values[0]);
             return 0;
         },
         &units, nullptr);
     sqlite3_close(db);
-    EXPECT_EQ(units, 40);
+    EXPECT_EQ(units, 48);
 }
 
 TEST(HeadlessRunner, AFreshInstallAsksForConsentOnceAndNeverAgainAfterAcceptance) {

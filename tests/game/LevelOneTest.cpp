@@ -15,8 +15,11 @@
 #include "engine/documents/DocumentError.h"
 #include "engine/documents/DocumentLibrary.h"
 #include "engine/documents/DocumentWriter.h"
+#include "engine/ui/Canvas.h"
 #include "game/missions/MissionController.h"
+#include "game/missions/CurrencyExchangeMissionController.h"
 #include "game/missions/PurchaseMissionController.h"
+#include "game/presentation/PurchaseZoneLabel.h"
 #include "game/state/GameEvents.h"
 #include "game/state/SaveSystem.h"
 #include "tests/support/TestWorld.h"
@@ -68,8 +71,8 @@ struct LevelOne : ::testing::Test {
 TEST_F(LevelOne, OpensTheMissionsOfItsChunksUnderTheirSavedIds) {
     Load();
     using Open = std::vector<std::pair<int, std::string>>;
-    EXPECT_EQ(OpenMissions(), (Open{{1, "Target range"}, {2, "Vegetable patch"}, {3, "Lookout"}, {21, "Grenade pit"},
-                                    {22, "Trench"}, {23, "Supply depot"}, {61, "Enemy outpost"}}));
+    EXPECT_EQ(OpenMissions(), (Open{{1, "Target range"}, {2, "Vegetable patch"}, {3, "Lookout"}, {4, "Coin pile"}, {5, "Bank"},
+                                    {21, "Grenade pit"}, {22, "Trench"}, {23, "Supply depot"}, {61, "Enemy outpost"}}));
     ASSERT_NE(Depot().RewardTarget(), nullptr);
     EXPECT_EQ(Depot().RewardTarget()->gameObject().name(), "Watchtower");
     // Rewards and the pool name one template: the pool hands out its copies for them.
@@ -77,6 +80,33 @@ TEST_F(LevelOne, OpensTheMissionsOfItsChunksUnderTheirSavedIds) {
     ASSERT_NE(pickup, nullptr);
     EXPECT_NE(outpost::ObjectPool::SharedInstance()->GetPooledObject(pickup), nullptr);
     EXPECT_FALSE(Depot().RewardTarget()->gameObject().activeInHierarchy());
+}
+
+TEST_F(LevelOne, EveryPurchaseZoneShowsWhatItBuysItsPriceAndItsCurrency) {
+    Load();
+    int signs = 0;
+    for (auto* label : engine::FindObjectsOfType<outpost::PurchaseZoneLabel>()) {
+        ASSERT_NE(label->purchase.get(), nullptr);
+        ASSERT_NE(label->label.get(), nullptr);
+        signs += label->purchase.get() == &Depot();
+    }
+    EXPECT_EQ(signs, 1);
+    auto* sign = Depot().gameObject().GetComponentInChildren<outpost::PurchaseZoneLabel>();
+    ASSERT_NE(sign, nullptr);
+    EXPECT_EQ(sign->label->text, "Supply depot\n50 money");
+    EXPECT_EQ(sign->gameObject().GetComponent<engine::Canvas>()->renderMode, engine::Canvas::RenderMode::WorldSpace);
+}
+
+TEST_F(LevelOne, TheBankFindsItsAnchorsAndThePoolHoldsWhatFliesInAndOut) {
+    Load();
+    auto* bank = engine::GameObject::Find("Bank")->GetComponent<outpost::CurrencyExchangeMissionController>();
+    ASSERT_NE(bank, nullptr);
+    EXPECT_TRUE(bank->starsPosition.valid());
+    EXPECT_TRUE(bank->moneyPosition.valid());
+    EXPECT_TRUE(bank->targetCurrencyFrom.valid());
+    auto* pool = outpost::ObjectPool::SharedInstance();
+    EXPECT_NE(pool->GetPooledObject(bank->currencyExchangeData.rewardGO), nullptr);
+    EXPECT_NE(pool->GetPooledObject(bank->missionRewardsData.rewardGO), nullptr);
 }
 
 TEST_F(LevelOne, ASaveOfTheLevelFileBuildStillLoads) {
@@ -89,7 +119,8 @@ TEST_F(LevelOne, ASaveOfTheLevelFileBuildStillLoads) {
     Load();
     using Open = std::vector<std::pair<int, std::string>>;
     EXPECT_EQ(OpenMissions(),
-              (Open{{2, "Vegetable patch"}, {3, "Lookout"}, {22, "Trench"}, {23, "Supply depot"}, {61, "Enemy outpost"}}));
+              (Open{{2, "Vegetable patch"}, {3, "Lookout"}, {4, "Coin pile"}, {5, "Bank"}, {22, "Trench"},
+                     {23, "Supply depot"}, {61, "Enemy outpost"}}));
     EXPECT_EQ(outpost::SaveSystem::Instance()->GetCurrencyAmount(outpost::CurrencyTypes::WORKER_UNITS), 15);
 }
 
@@ -171,7 +202,7 @@ TEST_F(LevelOne, ABadLevelIsRefusedWithThePointerOfTheBadValue) {
               "/objects/3/components/0/itemsToPool/0/amountToPool: expected a number from 0 to 1000, got 100000"},
              {"/objects/3/components/0/itemsToPool/0/amountToPool", 1001,
               "/objects/3/components/0/itemsToPool/0/amountToPool: expected a number from 0 to 1000, got 1001"},
-             {"/objects/3/components/0/itemsToPool/0/amountToPool", 949,
+             {"/objects/3/components/0/itemsToPool/0/amountToPool", 937,
               "/objects/3/components/0/itemsToPool: expected a pool of at most 1000 copies in all, got 1001"},
              {reward + "/rewardAmount", 2147483647, reward + "/rewardAmount: expected a number from 0 to 10000, got 2147483647"},
              {"/objects/1/components/0/playerDamageModifierPerRank/data", DocumentJson::array(),
@@ -191,9 +222,9 @@ TEST_F(LevelOne, ABadLevelIsRefusedWithThePointerOfTheBadValue) {
             EXPECT_EQ(std::string(e.what()), "scenes/Bad level.json: " + c.error);
         }
     }
-    // The last count accepted: with the other entries' 52, the pool's 1000 copies in all.
+    // The last count accepted: with the other entries' 64, the pool's 1000 copies in all.
     DocumentJson level = ShippedLevel();
-    level[DocumentJson::json_pointer("/objects/3/components/0/itemsToPool/0/amountToPool")] = 948;
+    level[DocumentJson::json_pointer("/objects/3/components/0/itemsToPool/0/amountToPool")] = 936;
     world.engine().scenes().documents().AddScene("Full pool", level.dump());
     EXPECT_NO_THROW((void)world.engine().scenes().documents().Stage("Full pool"));
 }

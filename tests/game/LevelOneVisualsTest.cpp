@@ -34,7 +34,8 @@ TEST(LevelOneVisuals, TheCameraFollowsTheCommanderAndEveryMissionHasItsBar) {
     int bars = 0;
     for (auto* mission : missions) {
         auto* canvas = mission->gameObject().GetComponentInChildren<engine::Canvas>(true);
-        if (!canvas) continue;  // the depot shows its price elsewhere
+        // Piles and banks show counts and signs, the depot its price: no progress to show.
+        if (!canvas || mission->GetMissionType() == outpost::MissionType::COLLECT_MONEY) continue;
         SCOPED_TRACE(mission->gameObject().name());
         ++bars;
         EXPECT_EQ(canvas->renderMode, engine::Canvas::RenderMode::WorldSpace);

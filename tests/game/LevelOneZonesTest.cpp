@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Subscription.h"
+#include "game/missions/CurrencyMissionController.h"
 #include "game/missions/MissionController.h"
 #include "game/missions/PurchaseMissionController.h"
 #include "game/squad/CharacterMissionController.h"
@@ -91,6 +92,7 @@ TEST_F(LevelOneZones, EveryZoneAnnouncesItsMissionWhenTheCommanderWalksInAndOut)
         {"Target range", MissionType::SHOOTING, 1, "Zone"},     {"Vegetable patch", MissionType::PLANT, 2, "Zone"},
         {"Lookout", MissionType::KNEELING, 3, "Zone"},          {"Grenade pit", MissionType::GRENADE_THROW, 21, "Zone"},
         {"Trench", MissionType::WORKING_EARTH, 22, "Zone"},     {"Supply depot", MissionType::COLLECT_MONEY, 23, "Zone"},
+        {"Coin pile", MissionType::COLLECT_MONEY, 4, "Zone"},   {"Bank", MissionType::COLLECT_MONEY, 5, "Zone"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mission);
@@ -132,6 +134,38 @@ TEST_F(LevelOneZones, LettingGoOfTheStickInTheRangeWorksItAndTouchingItStops) {
     EXPECT_EQ(entered.size(), 1u);
     Teleport(range.transform().position());
     EXPECT_EQ(entered.size(), 1u) << "a completed mission is not announced again";
+}
+
+int Balance(outpost::CurrencyTypes type) { return outpost::SaveSystem::Instance()->GetCurrencyAmount(type); }
+
+TEST_F(LevelOneZones, LettingGoInThePileCollectsItsCoinsAndWalkingOutRefillsIt) {
+    auto& pile = *GameObject::Find("Coin pile")->GetComponent<outpost::CurrencyMissionController>();
+    const int full = pile.currencyContainer;
+    Teleport(pile.transform().position());
+    Stick(0.05, 0.1f, 0);
+    Stick(1, 0, 0);
+    ASSERT_EQ(started, std::vector<int>{4});
+    const int money = Balance(outpost::CurrencyTypes::MONEY);
+    EXPECT_GE(money, 4) << "a coin every 0.25 s";
+    EXPECT_EQ(pile.currencyContainer, full - money);
+    Teleport({0, 0, -6});
+    EXPECT_EQ(exited, std::vector<int>{4});
+    const int collected = Balance(outpost::CurrencyTypes::MONEY);
+    const int left = pile.currencyContainer;
+    world.StepSeconds(1);
+    EXPECT_EQ(Balance(outpost::CurrencyTypes::MONEY), collected) << "nothing is collected from outside";
+    EXPECT_EQ(pile.currencyContainer, left + 2) << "a coin back every 0.5 s";
+}
+
+TEST_F(LevelOneZones, LettingGoInTheBankExchangesEveryWorkerUnitForTwentyMoney) {
+    outpost::SaveSystem::Instance()->SetCurrencyAmount(outpost::CurrencyTypes::WORKER_UNITS, 3);
+    Teleport(Mission("Bank").transform().position());
+    Stick(0.05, 0.1f, 0);
+    Stick(4, 0, 0);
+    ASSERT_EQ(started, std::vector<int>{5});
+    EXPECT_EQ(Balance(outpost::CurrencyTypes::WORKER_UNITS), 0);
+    EXPECT_EQ(Balance(outpost::CurrencyTypes::MONEY), 60);
+    EXPECT_EQ(exited, std::vector<int>{5}) << "the pass reports its end";
 }
 
 // Moved out without touching the stick, the commander stops paying; what was charged is stored

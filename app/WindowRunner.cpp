@@ -172,7 +172,10 @@ int WindowRunner::Loop(engine::Engine& engine, SDL_Window* window, void* glConte
         input.Apply(engine.input());
         if (screenshot) {
             engine.Tick(kFixedFrameSeconds);
-            if (frame + 1 < screenshotFrames) continue;  // only the last frame is drawn
+            if (frame + 1 < screenshotFrames) {
+                if (options_.afterFrame) options_.afterFrame(frame);
+                continue;  // only the last frame is drawn
+            }
         } else if (resumed) {
             engine.Tick(kFixedFrameSeconds);  // the time spent minimised is not game time
             resumed = false;

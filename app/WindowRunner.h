@@ -52,7 +52,7 @@ public:
         std::function<void(engine::SceneManager&)> registerScenes;
         std::string firstScene = "Loader";
         /// Called after each frame shown in the window, with its number from 0 (drives tests and
-        /// scripted runs).
+        /// scripted runs); with a screenshot, after each frame of game time before the last.
         std::function<void(std::uint64_t frame)> afterFrame;
         /// How the privacy popup is answered; without a policy it is a dialog in the window.
         std::optional<platform::PrivacyPopupPolicy> privacyPopup;

@@ -5,6 +5,7 @@
 #include "engine/EventChannel.h"
 #include "engine/Handle.h"
 #include "game/missions/MissionType.h"
+#include "game/squad/PlayerAIType.h"
 
 namespace engine {
 class GameObject;
@@ -24,6 +25,8 @@ using SceneObjectEvent = engine::EventChannel<engine::Handle<engine::GameObject>
 using IntPairEvent = engine::EventChannel<int, int>;
 /// (id, value, maximum)
 using IntIntIntEvent = engine::EventChannel<int, int, int>;
+/// (building, troop type)
+using SceneObjectTroopTypeEvent = engine::EventChannel<engine::Handle<engine::GameObject>, PlayerAIType>;
 /// (mission type, mission id, zone object)
 using MissionTypeIntSceneObjectEvent = engine::EventChannel<MissionType, int, engine::Handle<engine::GameObject>>;
 

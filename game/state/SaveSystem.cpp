@@ -6,7 +6,9 @@
 
 #include "engine/Debug.h"
 #include "engine/Preferences.h"
+#include "engine/GameObject.h"
 #include "engine/documents/ComponentRegistration.h"
+#include "game/buildings/BuildingBase.h"
 #include "game/missions/MissionController.h"
 #include "game/missions/PurchaseMissionController.h"
 #include "game/squad/PlayerAIController.h"
@@ -165,23 +167,31 @@ void SaveSystem::RemovePlayerTroop(PlayerAIType unitType) {
     saveData->UpdateTroopData();
 }
 
-int SaveSystem::GetBuildingLevel(int buildingID) {
-    if (!HasSaveData("a building level")) return 0;
+BuildingBase* SaveSystem::BuildingOf(const engine::GameObject& object) const {
+    auto* building = object.GetComponent<BuildingBase>();
+    if (!building) engine::Debug::LogError("SaveSystem: " + object.name() + " is no building; it has no level");
+    return building;
+}
+
+int SaveSystem::GetBuildingLevel(const engine::GameObject& buildingObject) {
+    const BuildingBase* building = BuildingOf(buildingObject);
+    if (!building || !HasSaveData("a building level")) return 0;
     auto& buildings = saveData->buildingsData.data;
-    auto it = std::ranges::find(buildings, buildingID, &BuildingData::buildingID);
+    auto it = std::ranges::find(buildings, building->buildingID, &BuildingData::buildingID);
     if (it != buildings.end()) return it->buildingLevel;
-    buildings.push_back({buildingID, 0});
+    buildings.push_back({building->buildingID, 0});
     saveData->UpdateBuildingsData();
     return 0;
 }
 
-void SaveSystem::UpdateBuildingLevel(int buildingID, int& componentLevel) {
-    if (!HasSaveData("a building upgrade")) return;
+void SaveSystem::UpdateBuildingLevel(engine::GameObject& buildingObject) {
+    BuildingBase* building = BuildingOf(buildingObject);
+    if (!building || !HasSaveData("a building upgrade")) return;
     for (auto& record : saveData->buildingsData.data) {
-        if (record.buildingID != buildingID) continue;
-        componentLevel += 1;
+        if (record.buildingID != building->buildingID) continue;
+        building->buildingLevel += 1;
         record.buildingLevel += 1;
-        engine::Debug::Log("Update: " + std::to_string(componentLevel));
+        engine::Debug::Log("Update: " + std::to_string(building->buildingLevel));
         engine::Debug::Log("Update: " + std::to_string(record.buildingLevel));
     }
     saveData->UpdateBuildingsData();

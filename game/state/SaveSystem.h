@@ -11,8 +11,13 @@
 #include "game/state/MissionsData.h"
 #include "game/state/SceneSingleton.h"
 
+namespace engine {
+class GameObject;
+}
+
 namespace outpost {
 
+class BuildingBase;
 class MissionController;
 class PlayerAIController;
 class PurchaseMissionController;
@@ -49,10 +54,11 @@ public:
     void AddPlayerTroop(PlayerAIType unitType);
     void RemovePlayerTroop(PlayerAIType unitType);
 
-    /// The level of a building; a building without a record gets one at level 0.
-    int GetBuildingLevel(int buildingID);
-    /// Raises the record and the caller's own level by one.
-    void UpdateBuildingLevel(int buildingID, int& componentLevel);
+    /// The level of the building on `building` (found by its id); a building without a record
+    /// gets one at level 0.
+    int GetBuildingLevel(const engine::GameObject& building);
+    /// Raises the building's record and the building's own level by one.
+    void UpdateBuildingLevel(engine::GameObject& building);
 
     void PastCheckpoint();
 
@@ -61,6 +67,8 @@ private:
     void AdvanceRank();
     /// False, with an error in the log, when the scene gave this instance no records to keep.
     bool HasSaveData(std::string_view operation) const;
+    /// The building component of `object`; null, with an error in the log, when it has none.
+    BuildingBase* BuildingOf(const engine::GameObject& object) const;
     static bool KnownCurrency(CurrencyTypes type);
 
     MissionsData unsavedMissions_;  ///< what GetMissions answers without save data

@@ -6,6 +6,8 @@
 
 #include "engine/Handle.h"
 #include "engine/Prefab.h"
+#include "game/buildings/BuildingType.h"
+#include "game/buildings/BuyButtonData.h"
 #include "game/missions/MissionType.h"
 #include "game/squad/PlayerAIType.h"
 
@@ -24,5 +26,8 @@ struct SceneObjectList {
 using MissionTypeSceneObjectListDictionary = std::map<MissionType, SceneObjectList>;
 using MissionTypeStringDictionary = std::map<MissionType, std::string>;
 using PlayerTypeSceneObjectDictionary = std::map<PlayerAIType, const engine::Prefab*>;
+/// Building type to the scene object of its panel.
+using BuildingTypeSceneObjectDictionary = std::map<BuildingType, engine::Handle<engine::GameObject>>;
+using PlayerAITypeBuyButtonDataDictionary = std::map<PlayerAIType, BuyButtonData>;
 
 }  // namespace outpost

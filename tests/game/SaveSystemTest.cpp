@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Preferences.h"
+#include "game/buildings/BuildingBase.h"
 #include "game/missions/MissionController.h"
 #include "game/state/Epoch.h"
 #include "game/state/RecordJson.h"
@@ -22,6 +23,13 @@ using outpost::CurrencyTypes;
 using outpost::PlayerAIType;
 using outpost::testing::GameScene;
 using outpost::testing::TestWorld;
+
+/// A building object with the given id, as the save system finds buildings.
+engine::GameObject& Building(int id) {
+    auto& object = engine::GameObject::Create("Building " + std::to_string(id));
+    object.AddComponent<outpost::BuildingBase>().buildingID = id;
+    return object;
+}
 
 struct SaveSystemTest : ::testing::Test {
     SaveSystemTest() { platform::DesignEventSdk::Reset(); }
@@ -159,7 +167,7 @@ TEST(SaveSystemWithoutRecords, SaysWhatItCannotKeepAndStillReportsCompletions) {
     mission.missionID = 4;
     save->UpdateMissionStatus(mission);
     save->AddPlayerTroop(PlayerAIType::Rifleman);
-    EXPECT_EQ(save->GetBuildingLevel(1), 0);
+    EXPECT_EQ(save->GetBuildingLevel(Building(1)), 0);
     EXPECT_TRUE(save->GetMissions().missionData.empty());
     EXPECT_EQ(platform::DesignEventSdk::EventNames(), std::vector<std::string>{"MissionCompleted:4"});
     EXPECT_TRUE(world.Logged("SaveSystem has no save data: mission completion is not kept"));
@@ -180,17 +188,27 @@ TEST_F(SaveSystemTest, TroopCountsNeverGoBelowZeroAndAreAlwaysWritten) {
 }
 
 TEST_F(SaveSystemTest, BuildingsGetARecordOnFirstQueryAndLevelUpWithTheCaller) {
-    EXPECT_EQ(save.GetBuildingLevel(3), 0);
+    auto& building = Building(3);
+    auto& level = building.GetComponent<outpost::BuildingBase>()->buildingLevel;
+    EXPECT_EQ(save.GetBuildingLevel(building), 0);
     EXPECT_EQ(Preferences::GetString("BuildingData"), "{\"data\":[{\"buildingID\":3,\"buildingLevel\":0}]}");
-    int componentLevel = 0;
-    save.UpdateBuildingLevel(3, componentLevel);
-    EXPECT_EQ(componentLevel, 1);
-    EXPECT_EQ(save.GetBuildingLevel(3), 1);
+    save.UpdateBuildingLevel(building);
+    EXPECT_EQ(level, 1);
+    EXPECT_EQ(save.GetBuildingLevel(building), 1);
     EXPECT_TRUE(world.Logged("Update: 1"));
-    int untouched = 5;
-    save.UpdateBuildingLevel(99, untouched);
-    EXPECT_EQ(untouched, 5);
+    auto& unknown = Building(99);
+    unknown.GetComponent<outpost::BuildingBase>()->buildingLevel = 5;
+    save.UpdateBuildingLevel(unknown);
+    EXPECT_EQ(unknown.GetComponent<outpost::BuildingBase>()->buildingLevel, 5);
     EXPECT_EQ(Preferences::GetString("BuildingData"), "{\"data\":[{\"buildingID\":3,\"buildingLevel\":1}]}");
+}
+
+TEST_F(SaveSystemTest, AnObjectWithoutABuildingHasNoLevelAndChangesNoRecord) {
+    auto& plain = engine::GameObject::Create("Crate");
+    EXPECT_EQ(save.GetBuildingLevel(plain), 0);
+    save.UpdateBuildingLevel(plain);
+    EXPECT_FALSE(Preferences::HasKey("BuildingData"));
+    EXPECT_TRUE(world.Logged("SaveSystem: Crate is no building; it has no level"));
 }
 
 TEST_F(SaveSystemTest, CheckpointIsStoredAsPresence) {
@@ -207,12 +225,13 @@ TEST(SaveSystemRestart, EverythingSetIsThereAtTheNextLaunch) {
         game.save->AddCurrencyAmount(CurrencyTypes::WORKER_UNITS, 12);
         game.save->AddPlayerTroop(PlayerAIType::Flamethrower);
         game.save->PastCheckpoint();
-        int level = game.save->GetBuildingLevel(6);
-        game.save->UpdateBuildingLevel(6, level);
+        auto& building = Building(6);
+        game.save->GetBuildingLevel(building);
+        game.save->UpdateBuildingLevel(building);
     }
     world.Restart();
     GameScene game(world);
-    EXPECT_EQ(game.save->GetBuildingLevel(6), 1);
+    EXPECT_EQ(game.save->GetBuildingLevel(Building(6)), 1);
     EXPECT_EQ(game.save->GetCurrencyAmount(CurrencyTypes::MONEY), 250);
     EXPECT_EQ(game.save->GetCurrencyAmount(CurrencyTypes::WORKER_UNITS), 12);
     EXPECT_EQ(game.save->GetTotalWorkUnits(), 12);

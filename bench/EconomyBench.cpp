@@ -1,17 +1,27 @@
 // The base economy's frame: 100 coin piles refilling at once, each raising its count on the level's
 // shared currency channel every frame, with a counter over every pile that filters the pairs meant
 // for it, and the HUD's money, worker-unit and rank displays answering every pair. The whole frame
-// at 60 frames per second, as one engine tick.
+// at 60 frames per second, as one engine tick, with 20 open building panels (troop, tent and
+// return-to-base panels in turn) refreshing their buttons every frame as a balance change makes them.
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <vector>
 
 #include "bench/BenchEngine.h"
 #include "engine/Assets.h"
 #include "engine/GameObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/buildings/BuildingBase.h"
 #include "game/buildings/CurrencyIndicatorController.h"
+#include "game/buildings/HealAreaController.h"
+#include "game/buildings/HealBuildingUIController.h"
+#include "game/buildings/ReturnToBaseController.h"
+#include "game/buildings/ReturnToBaseUIController.h"
+#include "game/buildings/TroopPurchaseUIController.h"
+#include "game/buildings/TroopRecruitmentBuilding.h"
 #include "game/buildings/CurrencyUIController.h"
 #include "game/buildings/RankUIController.h"
 #include "game/missions/CurrencyMissionController.h"
@@ -23,8 +33,7 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-/// The level's objects the scenario measures. Open building panels join in `AddPanels`, on the
-/// same channels, once they exist in the game.
+/// The level's objects the scenario measures.
 struct EconomyScene {
     explicit EconomyScene(engine::Engine& engine) : engine_(engine) {}
 
@@ -55,7 +64,62 @@ struct EconomyScene {
             piles_.emplace_back(&pile);
         }
     }
-    void AddPanels(int /*count*/) {}  // the building panels' refresh, when they land
+    /// `count` panels, each showing a building of its own kind; needs the save system's tables.
+    void AddPanels(int count) {
+        engine::Engine::ConstructionScope scope(engine_);
+        auto& data = *outpost::SaveSystem::Instance()->saveData;
+        data.troopsBuildData.data = {{100, true, outpost::PlayerAIType::Rifleman, 50},
+                                     {400, true, outpost::PlayerAIType::Autorifleman, 80},
+                                     {900, false, outpost::PlayerAIType::Hero, 0}};
+        data.healUpgradesData.data = {{150, 2}, {300, 5}, {600, 9}};
+        data.rtbUpgradeData.data = {{100, 30}, {200, 60}, {300, 90}};
+        auto& counts = engine_.assets().Get<outpost::IntPairEvent>("UpdateCurrencyIndicatorEvent");
+        auto& open = engine_.assets().Get<outpost::SceneObjectEvent>("OpenBuildingUIEvent");
+        auto& hud = engine::GameObject::Create("Panels");
+        for (int i = 0; i < count; ++i) {
+            auto& building = engine::GameObject::Create("Building " + std::to_string(i));
+            auto& panelObject = engine::GameObject::Create("Panel " + std::to_string(i), &hud);
+            outpost::PurchaseControllerBase* panel = nullptr;
+            outpost::BuildingBase* base = nullptr;
+            switch (i % 3) {
+                case 0: {
+                    base = &building.AddComponent<outpost::TroopRecruitmentBuilding>();
+                    base->type = outpost::BuildingType::TroopRecruitting;
+                    auto& troops = panelObject.AddComponent<outpost::TroopPurchaseUIController>();
+                    troops.troopBuyButton[outpost::PlayerAIType::Rifleman] = Button(panelObject, "Rifleman");
+                    troops.troopBuyButton[outpost::PlayerAIType::Autorifleman] = Button(panelObject, "Autorifleman");
+                    panel = &troops;
+                    break;
+                }
+                case 1:
+                    base = &building.AddComponent<outpost::HealAreaController>();
+                    base->type = outpost::BuildingType::MedicalTent;
+                    panel = &panelObject.AddComponent<outpost::HealBuildingUIController>();
+                    break;
+                default: {
+                    base = &building.AddComponent<outpost::ReturnToBaseController>();
+                    base->type = outpost::BuildingType::RTBPoint;
+                    auto& point = panelObject.AddComponent<outpost::ReturnToBaseUIController>();
+                    auto& container = engine::GameObject::Create("Count-down", &panelObject);
+                    point.respawnTimeLabelContainer = &container;
+                    point.respawnTimeLabel = &container.AddComponent<engine::Text>();
+                    panel = &point;
+                }
+            }
+            base->buildingID = i + 1;
+            base->OpenBuildingUI = &open;
+            panel->upgradeButton = Button(panelObject, "Upgrade");
+            panel->UpdateCurrencyIndicatorEvent = &counts;
+            panel->OpenBuildingUIEvent = &open;
+            panels_.emplace_back(panel);
+            buildings_.emplace_back(&building);
+        }
+    }
+    /// Every open panel refreshes its buttons, as a change of the balance makes it.
+    void RefreshPanels() {
+        for (auto& panel : panels_)
+            if (panel) panel->RefreshButtons();
+    }
 
     /// The save system with a rank table, and the HUD's two balances and rank bar.
     void AddHud() {
@@ -80,8 +144,11 @@ struct EconomyScene {
         bar.UpdateCurrencyIndicatorEvent = &counts;
     }
 
-    /// Enables every pile as its chunk would, which starts its refill, and the player works the first.
+    /// Opens every panel on its building, enables every pile as its chunk would, which starts its
+    /// refill, and the player works the first.
     void Open() {
+        for (std::size_t i = 0; i < panels_.size(); ++i)
+            if (panels_[i] && buildings_[i]) panels_[i]->ActivateUI(buildings_[i], true);
         auto& enable = engine_.assets().Get<outpost::IntEvent>("EnableMissionEvent");
         for (auto& pile : piles_)
             if (pile) enable.Raise(pile->MissionID());
@@ -91,21 +158,39 @@ struct EconomyScene {
     }
 
 private:
+    static outpost::BuyButtonData Button(engine::GameObject& parent, const std::string& name) {
+        auto& root = engine::GameObject::Create(name, &parent);
+        outpost::BuyButtonData data;
+        data.button = &root;
+        root.AddComponent<engine::Button>();
+        data.buttonCostText = &engine::GameObject::Create("Cost", &root).AddComponent<engine::Text>();
+        data.previousLevel = &engine::GameObject::Create("Previous", &root).AddComponent<engine::Text>();
+        data.nextLevel = &engine::GameObject::Create("Next", &root).AddComponent<engine::Text>();
+        data.priceTag = &engine::GameObject::Create("Price tag", &root);
+        data.buttonAd = &engine::GameObject::Create("Ad badge", &root);
+        return data;
+    }
+
     engine::Engine& engine_;
     std::vector<engine::Handle<outpost::CurrencyMissionController>> piles_;
+    std::vector<engine::Handle<outpost::PurchaseControllerBase>> panels_;
+    std::vector<engine::Handle<engine::GameObject>> buildings_;
 };
 
 void RunEconomy(benchmark::State& state) {
     BenchEngine bench("economy");
     EconomyScene scene(*bench.engine);
     scene.AddPiles(static_cast<int>(state.range(0)));
-    scene.AddPanels(20);
     scene.AddHud();
+    scene.AddPanels(20);
     bench.engine->Tick(kFrame);
     scene.Open();
     for (int i = 0; i < 10; ++i) bench.engine->Tick(kFrame);  // warm
     const int before = outpost::SaveSystem::Instance()->GetCurrencyAmount(outpost::CurrencyTypes::MONEY);
-    for (auto _ : state) bench.engine->Tick(kFrame);
+    for (auto _ : state) {
+        bench.engine->Tick(kFrame);
+        scene.RefreshPanels();
+    }
     // 1 when the worked pile paid a coin every frame, as the scenario means.
     const int paid = outpost::SaveSystem::Instance()->GetCurrencyAmount(outpost::CurrencyTypes::MONEY) - before;
     state.counters["coins_per_frame"] = static_cast<double>(paid) / static_cast<double>(state.iterations());

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/documents/ComponentRegistration.h"
+#include "engine/rendering/RenderingFieldCodecs.h"  // Vector2 fields
 #include "game/presentation/XTweener.h"
 
 namespace outpost {

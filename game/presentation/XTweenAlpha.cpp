@@ -10,8 +10,8 @@ const auto registration = RegisterValueTween<XTweenAlpha>("outpost::XTweenAlpha"
                               .Field("includeChildren", &XTweenAlpha::includeChildren);
 }  // namespace
 
-// The targets are found when the value is captured, not every frame: thousands of tweens run.
-void XTweenAlpha::FindTargets() {
+void XTweenAlpha::FindTargets() const {
+    found_ = true;
     graphics_.clear();
     renderers_.clear();
     if (includeChildren) {
@@ -29,6 +29,7 @@ void XTweenAlpha::SetValue() {
 }
 
 float XTweenAlpha::Current() const {
+    if (!found_) FindTargets();
     for (const auto& g : graphics_)
         if (auto* graphic = g.get()) return graphic->color.a;
     for (const auto& r : renderers_)
@@ -37,7 +38,7 @@ float XTweenAlpha::Current() const {
 }
 
 void XTweenAlpha::ObjectType() {
-    if (graphics_.empty() && renderers_.empty()) FindTargets();
+    if (!found_) FindTargets();
     for (const auto& g : graphics_)
         if (auto* graphic = g.get()) graphic->color.a = value;
     for (const auto& r : renderers_) {

@@ -24,10 +24,12 @@ protected:
     float Current() const override;
 
 private:
-    void FindTargets();
+    void FindTargets() const;
 
-    std::vector<engine::Handle<engine::Graphic>> graphics_;
-    std::vector<engine::Handle<engine::MeshRenderer>> renderers_;
+    // Found on first use and again at each capture, not every frame: thousands of tweens run.
+    mutable bool found_ = false;
+    mutable std::vector<engine::Handle<engine::Graphic>> graphics_;
+    mutable std::vector<engine::Handle<engine::MeshRenderer>> renderers_;
 };
 
 }  // namespace outpost

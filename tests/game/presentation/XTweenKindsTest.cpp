@@ -325,4 +325,18 @@ TEST(XTweenDocument, ATweenIsSetUpFromItsDocumentFields) {
     EXPECT_THROW(document.Add(*object, R"({"type": "outpost::XTweenAlpha", "duration": -1})"), std::exception);
 }
 
+TEST(XTweenDocument, TweensOfFlatVectorsReadTheirEnds) {
+    TestWorld world;
+    GameObject* object = nullptr;
+    world.Build([&] { object = &GameObject::Create("Tweened"); });
+    outpost::testing::ComponentDocument document(world.engine());
+    auto& size = document.Add<outpost::XTweenSize>(*object, R"({"type": "outpost::XTweenSize", "from": [1, 2], "to": [3, 4]})");
+    EXPECT_EQ(size.to, (Vector2{3, 4}));
+    auto& offset = document.Add<outpost::XTweenMaterialOffset>(
+        *object, R"({"type": "outpost::XTweenMaterialOffset", "to": [0.5, 0], "shaderTextureToOffset": "_BumpMap"})");
+    EXPECT_EQ(offset.to, (Vector2{0.5f, 0}));
+    auto& anchors = document.Add<outpost::XTweenRectPosition>(*object, R"({"type": "outpost::XTweenRectPosition", "minTo": [0.2, 0]})");
+    EXPECT_EQ(anchors.minTo, (Vector2{0.2f, 0}));
+}
+
 }  // namespace

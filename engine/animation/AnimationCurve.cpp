@@ -26,7 +26,10 @@ float AnimationCurve::Evaluate(float time) const {
     if (keys_.empty()) return 0;
     if (!(time > keys_.front().time)) return keys_.front().value;  // also NaN
     if (time >= keys_.back().time) return keys_.back().value;
-    auto next = std::upper_bound(keys_.begin(), keys_.end(), time, [](float t, const Key& k) { return t < k.time; });
+    // Most curves are one segment: no search for them, they run thousands of times a frame.
+    auto next = keys_.size() == 2 ? keys_.begin() + 1
+                                  : std::upper_bound(keys_.begin(), keys_.end(), time,
+                                                     [](float t, const Key& k) { return t < k.time; });
     const Key& a = *(next - 1);
     const Key& b = *next;
     const float span = b.time - a.time;

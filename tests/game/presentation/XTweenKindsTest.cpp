@@ -78,6 +78,25 @@ TEST(XTweenAlpha, FadesEveryGraphicAndRendererBelowWithoutTouchingTheSharedMater
     EXPECT_FLOAT_EQ(childImage->color.a, 0.25f);
 }
 
+TEST(XTweenAlpha, ReadsTheObjectsAlphaEvenBeforeItFirstRan) {
+    // A mission switches its marker's tween on and plays it before the tween's first frame.
+    TestWorld world;
+    GameObject* marker = nullptr;
+    outpost::XTweenAlpha* tween = nullptr;
+    world.Build([&] {
+        marker = &GameObject::Create("Marker");
+        marker->AddComponent<engine::Image>().color.a = 0.3f;
+        tween = &marker->AddComponent<outpost::XTweenAlpha>();
+        tween->SetEnabled(false);
+        tween->from = 1;
+        tween->to = 0;
+    });
+    tween->ResetToBegin();
+    EXPECT_FLOAT_EQ(tween->startValue, 0.3f);
+    tween->PlayReverse();
+    EXPECT_FLOAT_EQ(tween->endValue, 0.3f);
+}
+
 TEST(XTweenText, StepsOneStringPerFrameOnlyPastEachShareAndItsMargin) {
     TestWorld world;
     GameObject* object = nullptr;

@@ -12,6 +12,8 @@
 #include "game/combat/ObjectPool.h"
 #include "game/missions/MissionObjectController.h"
 #include "game/missions/MissionRewindController.h"
+#include "game/presentation/LerpObjectToTarget.h"
+#include "game/presentation/SliderController.h"
 #include "game/presentation/XTweenAlpha.h"
 #include "game/presentation/XTweener.h"
 #include "game/squad/PlayerAIController.h"
@@ -28,6 +30,7 @@ const auto registration = engine::RegisterComponent<M>("outpost::MissionControll
                               .Field("missionEnabled", &M::missionEnabled)
                               .Field("replayTime", &M::replayTime).AtLeast(0)
                               .Field("missionRewardsData", &M::missionRewardsData)
+                              .Field("rewardsKey", &M::rewardsKey)
                               .Field("missionZoneObject", &M::missionZoneObject)
                               .Field("missionProgressIndicator", &M::missionProgressIndicator)
                               .Field("MissionCompletionRateEvent", &M::MissionCompletionRateEvent)
@@ -55,10 +58,18 @@ void MissionController::Awake() {
     if (EnableMissionEvent)
         subscriptions_.push_back(EnableMissionEvent->Subscribe([this](int id) { EnableMissionEventCallback(id); }));
     if (RespawnEvent) subscriptions_.push_back(RespawnEvent->Subscribe([this](bool b) { RespawnEventCallback(b); }));
+    SetSliderID();
     Player = engine::GameObject::FindWithTag("Player");
 }
 
-void MissionController::Start() {}
+void MissionController::Start() {
+    if (engine::Text* label = rewardsKey.get()) label->text = std::to_string(missionRewardsData.rewardAmount);
+}
+
+// The chunk numbers its missions after they were made: the bar learns the id again on enable.
+void MissionController::SetSliderID() const {
+    if (auto* bar = gameObject().GetComponentInChildren<SliderController>(true)) bar->SetSliderID(missionID);
+}
 
 void MissionController::OnDestroy() { subscriptions_.clear(); }
 
@@ -81,7 +92,7 @@ void MissionController::ShowIndicatorDone() const {
     if (auto* tween = IndicatorTween()) {
         tween->SetEnabled(true);
         tween->ResetToBegin();
-        tween->Play();
+        tween->PlayForward();
     }
 }
 
@@ -91,6 +102,7 @@ void MissionController::RaiseCompletionRate() const {
 
 void MissionController::EnableMissionEventCallback(int item) {
     if (item != missionID) return;
+    SetSliderID();
     EnableMission();
 }
 
@@ -177,6 +189,7 @@ engine::Routine MissionController::InstantiateTimed(float waitTime) {
     pickup->transform().SetRotation(engine::Quaternion::identity());
     for (auto* tween : pickup->GetComponentsInChildren<XTweener>(true)) tween->SetEnabled(true);
     pickup->SetActive(true);
+    if (auto* flight = pickup->GetComponentInChildren<LerpObjectToTarget>(true)) flight->Target = Player;
     pool->ReturnToPoolTimed(pickup, 2.0f);
 }
 

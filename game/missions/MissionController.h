@@ -6,6 +6,7 @@
 #include "engine/Component.h"
 #include "engine/Routine.h"
 #include "engine/Subscription.h"
+#include "engine/ui/Text.h"
 #include "game/missions/MissionRewards.h"
 #include "game/missions/MissionType.h"
 #include "game/state/GameEvents.h"
@@ -26,6 +27,7 @@ public:
     bool missionEnabled = false;
     float replayTime = 0;
     MissionRewards missionRewardsData;
+    engine::Handle<engine::Text> rewardsKey;  ///< optional label showing the reward amount
     engine::Handle<engine::GameObject> missionZoneObject;
     engine::Handle<engine::GameObject> missionProgressIndicator;
 
@@ -88,6 +90,7 @@ protected:
     void RaiseCompletionRate() const;
     void RaiseMissionCompleted() const;
     void StartPendingReplayTimer();
+    void SetSliderID() const;
 
     std::vector<engine::Subscription> subscriptions_;
     double replayDeadline_ = 0;  ///< game time at which a pending replay opens the mission

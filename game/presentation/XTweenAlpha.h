@@ -1,13 +1,35 @@
 #pragma once
 
-#include "game/presentation/XTweener.h"
+#include <vector>
+
+#include "engine/Handle.h"
+#include "engine/rendering/MeshRenderer.h"
+#include "engine/ui/Graphic.h"
+#include "game/presentation/XTweenValue.h"
 
 namespace outpost {
 
-/// The tween of an object's transparency (the missions' zone markers use it).
-class XTweenAlpha : public XTweener {
+/// The transparency of the object's UI graphics and mesh renderers (with `includeChildren`,
+/// of everything below it too); the missions' zone markers fade with it. Mesh renderers fade
+/// their own copy of the material, drawn as transparent.
+class XTweenAlpha : public XTweenValue<float> {
 public:
     bool includeChildren = true;
+
+    XTweenAlpha() { to = 1; }
+    void SetValue() override;
+    void ObjectType() override;
+
+protected:
+    float Current() const override;
+
+private:
+    void FindTargets() const;
+
+    // Found on first use and again at each capture, not every frame: thousands of tweens run.
+    mutable bool found_ = false;
+    mutable std::vector<engine::Handle<engine::Graphic>> graphics_;
+    mutable std::vector<engine::Handle<engine::MeshRenderer>> renderers_;
 };
 
 }  // namespace outpost

@@ -6,6 +6,8 @@
 #include "framework/data/IDataService.h"
 #include "framework/utility/FrameHostService.h"
 #include "framework/utility/ThreadUtility.h"
+#include "game/presentation/XLocalization.h"
+#include "platform/plugins/LocalePlugin.h"
 #include "sdk/privacy/IConsentService.h"
 #include "tests/support/TestWorld.h"
 
@@ -27,6 +29,25 @@ TEST(FrameworkStartup, BringsTheFrameworkUpWithTheGameAndDownAtQuit) {
     world.StepFrame();
     EXPECT_FALSE(Talvik::Core::IsInitialized());
     EXPECT_EQ(engine::GameObject::Find(Talvik::Utility::FrameHostService::kHostObjectName), nullptr);
+}
+
+TEST(FrameworkStartup, TheGameTextsFollowTheDeviceLanguage) {
+    struct Case {
+        const char* language;
+        const char* caption;
+    };
+    for (const Case c : {Case{"de", "Belohnung"}, Case{"en", "Reward"}, Case{"qq", "Reward"}}) {
+        outpost::testing::TestWorld world;
+        {
+            platform::LocalePlugin device(platform::LocalePlugin::DeviceLocale{c.language, ""});
+            outpost::FrameworkStartup::OnApplicationLoad();
+        }
+        auto& asking = engine::GameObject::Create("Caption");
+        EXPECT_EQ(outpost::XLocalization::Get(asking, "RewardCaption"), c.caption) << c.language;
+        outpost::FrameworkStartup::OnApplicationQuit();
+        world.StepFrame();
+    }
+    outpost::XLocalization::SetSource({});
 }
 
 }  // namespace

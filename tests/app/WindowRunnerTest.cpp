@@ -399,4 +399,44 @@ TEST(Screenshot, WithoutADisplayTheFrameIsDrawnOffscreen) {
     EXPECT_GT(Picture(file).DistinctColours(), 50u);
 }
 
+// Seen from straight above on black, lit by white ambient light only so colours come out exact:
+// a mission zone on the left, the commander on the right, and a reward pickup that pops up on
+// the zone and flies to the commander, halfway there when the frame is taken.
+constexpr const char* kPickupFlightDocument = R"({"objects": [
+  {"name": "Camera", "tag": "MainCamera", "position": [0, 12, 0], "rotation": [90, 0, 0],
+   "components": [{"component": "engine::Camera", "backgroundColor": [0, 0, 0, 1]}]},
+  {"name": "Sun", "components": [{"component": "engine::Light", "intensity": 0},
+                                 {"component": "engine::RenderSettings", "ambientLight": [1, 1, 1, 1]}]},
+  {"name": "Zone", "position": [-4, 0, 0], "scale": [4, 0.02, 4],
+   "components": [{"component": "engine::MeshRenderer", "primitive": "Cylinder", "sharedMaterial": "Mission zone"}]},
+  {"name": "Commander", "id": "commander", "tag": "Player", "position": [4, 0.5, 0],
+   "components": [{"component": "engine::MeshRenderer", "primitive": "Capsule", "sharedMaterial": "Commander"}]},
+  {"template": "RewardPickup", "name": "Pickup", "position": [-4, 0, 0],
+   "overrides": {"": {"components": {"outpost::LerpObjectToTarget": {"Target": "commander"}}}}}
+]})";
+
+TEST(Screenshot, ARewardPickupIsSeenBetweenTheZoneAndTheCommanderItFliesTo) {
+    TempDir dir;
+    const auto assets = dir.path / "assets";
+    WriteFile(assets / "scenes/Flight.json", kPickupFlightDocument);
+    for (const char* shipped : {"templates", "materials"})
+        std::filesystem::create_directory_symlink(std::filesystem::path(OUTPOST_SOURCE_DIR) / "assets" / shipped,
+                                                  assets / shipped);
+    const auto file = dir.path / "flight.png";
+    const auto run = RunUnderXvfb(OUTPOST_EXECUTABLE, {"--screenshot", file.string(), "--seconds", "0.62", "--scene",
+                                                       "Flight", "--assets", assets.string(), "--data-dir",
+                                                       (dir.path / "data").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const Picture picture(file);
+    ASSERT_EQ(picture.width, 1280);
+    // The zone is translucent and drawn with both its faces: about 70 % of its colour over black.
+    const Rgb gold{255, 204, 38}, zone{178, 151, 36}, commander{217, 51, 51};
+    // x = -4 and 4 in the world fall about 208 pixels either side of the middle.
+    EXPECT_GT(picture.CountNear(zone, 12, 380, 300, 480, 420), 2000) << "the zone on the left";
+    EXPECT_GT(picture.CountNear(commander, 12, 800, 300, 900, 420), 300) << "the commander on the right";
+    EXPECT_GT(picture.CountNear(gold, 12, 500, 250, 780, 470), 150) << "the pickup on its way";
+    EXPECT_EQ(picture.CountNear(gold, 12, 0, 0, 500, 720), 0) << "it has left the zone";
+    EXPECT_EQ(picture.CountNear(gold, 12, 780, 0, 1280, 720), 0) << "and not yet reached the commander";
+}
+
 }  // namespace

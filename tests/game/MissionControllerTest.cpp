@@ -17,6 +17,7 @@ using outpost::CurrencyTypes;
 using outpost::MissionController;
 using outpost::MissionType;
 using outpost::testing::TestWorld;
+using outpost::testing::TweenState;
 using Fixture = outpost::testing::MissionFixture<MissionController>;
 
 struct MissionTest : ::testing::Test {
@@ -116,10 +117,10 @@ TEST_F(MissionTest, CompletionEffectsComeInTheirOrder) {
         order.push_back(std::string("rate ") + saved() + " events " + designEvents() + (m.MissionEnabled() ? " open" : " closed"));
     }));
     subs.push_back(f.game.Channel<outpost::IntEvent>("MissionIDCompletedEvent").Subscribe([&](int) {
-        order.push_back("completed tween " + std::to_string(f.tween->calls.size()));
+        order.push_back("completed tween " + TweenState(*f.tween));
     }));
     f.zone->GetComponent<outpost::MissionObjectController>()->actionToExecute.Add([&] {
-        order.push_back("zone tween " + std::to_string(f.tween->calls.size()));
+        order.push_back("zone tween " + TweenState(*f.tween));
     });
     subs.push_back(f.game.Channel<outpost::IntPairEvent>("UpdateWorkerUnitsEvent").Subscribe([&](int, int) {
         order.push_back("units paid " + std::to_string(f.game.save->GetCurrencyAmount(CurrencyTypes::WORKER_UNITS)));
@@ -128,9 +129,8 @@ TEST_F(MissionTest, CompletionEffectsComeInTheirOrder) {
         order.push_back("exited replay " + std::string(m.IsRoutineRunning("RestartMission") ? "on" : "off") + " events " +
                         designEvents());
     }));
-    f.tween->calls.clear();
     f.StartWork();
-    EXPECT_EQ(order, (std::vector<std::string>{"rate saved events 1 closed", "completed tween 0", "zone tween 2",
+    EXPECT_EQ(order, (std::vector<std::string>{"rate saved events 1 closed", "completed tween backward", "zone tween forward",
                                                "units paid 1", "exited replay off events 1"}));
     EXPECT_TRUE(m.IsRoutineRunning("RestartMission"));
     EXPECT_EQ(designEvents(), "2");
@@ -179,11 +179,13 @@ TEST_F(MissionTest, RestartMissionBaseReopensTheSavedRecordAfterTheReplayTime) {
 TEST_F(MissionTest, IndicatorTweenIsRewoundOnEnableAndPlayedOnCompletion) {
     m.missionFinalValue = 0;
     f.Enable();
-    EXPECT_EQ(f.tween->calls, (std::vector<std::string>{"ResetToBegin", "PlayReverse", "enabled"}));
-    f.tween->calls.clear();
+    EXPECT_EQ(TweenState(*f.tween), "backward");
+    EXPECT_FLOAT_EQ(f.tween->tweenTimer, f.tween->duration - outpost::XTweener::kTurnAround);
     f.tween->SetEnabled(false);
+    f.tween->playing = false;
     f.StartWork();
-    EXPECT_EQ(f.tween->calls, (std::vector<std::string>{"enabled", "ResetToBegin", "Play"}));
+    EXPECT_EQ(TweenState(*f.tween), "forward");
+    EXPECT_FLOAT_EQ(f.tween->tweenTimer, 0);
 }
 
 TEST_F(MissionTest, MissionWithoutIndicatorStillEnablesAndCompletes) {

@@ -8,21 +8,20 @@
 #include "game/missions/MissionController.h"
 #include "game/missions/MissionObjectController.h"
 #include "game/missions/MissionRewindController.h"
+#include "game/presentation/LerpObjectToTarget.h"
 #include "game/presentation/XTweenAlpha.h"
 #include "tests/support/WireChannels.h"
 #include "tests/support/GameScene.h"
 
 namespace outpost::testing {
 
-/// A tween that writes down what it is asked to do.
-class RecordingAlphaTween : public XTweenAlpha {
-public:
-    std::vector<std::string> calls;
-    void ResetToBegin() override { calls.push_back("ResetToBegin"); }
-    void Play() override { calls.push_back("Play"); }
-    void PlayReverse() override { calls.push_back("PlayReverse"); }
-    void OnEnable() override { calls.push_back("enabled"); }
-};
+/// Which way the indicator tween was last set to run, and whether it may run.
+inline std::string TweenState(const XTweener& tween) {
+    std::string state = tween.reverse == -1 ? "backward" : "forward";
+    if (!tween.enabled()) state += " off";
+    if (!tween.playing) state += " stopped";
+    return state;
+}
 
 /// One mission of kind T with a zone (completion and rewind actions), an indicator tween, a
 /// reward pickup in the scene's pool and the level channels, plus what those channels said.
@@ -47,7 +46,8 @@ public:
             rewind.actionToExecute.Add([this] { rewinds += 1; });
             mission->missionZoneObject = zone;
             auto& indicator = engine::GameObject::Create("Indicator", &object);
-            tween = &engine::GameObject::Create("Marker", &indicator).AddComponent<RecordingAlphaTween>();
+            tween = &engine::GameObject::Create("Marker", &indicator).AddComponent<XTweenAlpha>();
+            tween->resetAndPlayOnEnable = false;  // as the zone markers are set: the mission chooses the way
             tween->SetEnabled(false);
             mission->missionProgressIndicator = &indicator;
         });
@@ -70,7 +70,7 @@ public:
     void StopWork() { game.Channel<IntEvent>("MissionIDStoppedEvent").Raise(mission->missionID); }
     int ActivePickups() const {
         int n = 0;
-        for (auto* child : pool->gameObject().GetComponentsInChildren<engine::Component>(false)) n += child != pool;
+        for (const auto& child : pool->gameObject().children()) n += child->activeSelf();
         return n;
     }
 
@@ -81,11 +81,14 @@ public:
 
     TestWorld& world;
     GameScene game;
-    engine::Prefab pickup{"Pickup", [](engine::GameObject& root) { root.AddComponent<RecordingAlphaTween>(); }};
+    engine::Prefab pickup{"Pickup", [](engine::GameObject& root) { 
+        root.AddComponent<XTweenAlpha>();
+        root.AddComponent<LerpObjectToTarget>();
+    }};
     ObjectPool* pool = nullptr;
     T* mission = nullptr;
     engine::GameObject* zone = nullptr;
-    RecordingAlphaTween* tween = nullptr;
+    XTweenAlpha* tween = nullptr;
     int completions = 0;
     int rewinds = 0;
     int completedAtFrame = -1;

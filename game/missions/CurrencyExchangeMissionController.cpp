@@ -4,6 +4,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/RoutineScheduler.h"
+#include "game/presentation/XTweenScale.h"
 #include "engine/documents/ComponentRegistration.h"
 #include "game/buildings/AdController.h"
 #include "game/missions/FlyingCurrency.h"
@@ -67,6 +68,12 @@ float CurrencyExchangeMissionController::ScheduleExchange(int balance) {
         delay += spacing;
         StartRoutine("InstantiateFromCurrency", InstantiateFromCurrency(delay));
     }
+    // The bank's marker swells again with every exchange.
+    if (auto* indicator = missionProgressIndicator.get())
+        if (auto* swell = indicator->GetComponentInChildren<XTweenScale>(true)) {
+            swell->ResetToBegin();
+            swell->SetEnabled(true);
+        }
     // Large sums would be units times the rate; kept in 64 bits until split into pieces.
     const long long wanted = static_cast<long long>(balance) * exchangeRate;
     const auto [pieces, perPiece] = Payout(static_cast<int>(std::min<long long>(wanted, 1LL << 30)));

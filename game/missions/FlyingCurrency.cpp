@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/Quaternion.h"
 #include "game/combat/ObjectPool.h"
+#include "game/presentation/LerpObjectToTarget.h"
 #include "game/presentation/XTweener.h"
 
 namespace outpost {
@@ -22,9 +23,9 @@ engine::GameObject* FlyingCurrency::Launch(const engine::Prefab* prefab, const e
     return flying;
 }
 
-void FlyingCurrency::SendTo(engine::GameObject&, const engine::Handle<engine::GameObject>&) {
-    // The follower component that carries a copy to its target is not part of the game yet;
-    // until it is, the copy shows where it starts and goes back to the pool in time.
+void FlyingCurrency::SendTo(engine::GameObject& flying, const engine::Handle<engine::GameObject>& target) {
+    // The copy's own tween starts the flight once it has popped up; it only needs to know where.
+    if (auto* flight = flying.GetComponentInChildren<LerpObjectToTarget>(true)) flight->Target = target;
 }
 
 }  // namespace outpost

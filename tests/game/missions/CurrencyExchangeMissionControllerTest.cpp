@@ -7,6 +7,7 @@
 #include "game/buildings/AdController.h"
 #include "engine/Time.h"
 #include "game/missions/CurrencyExchangeMissionController.h"
+#include "game/presentation/XTweenScale.h"
 #include "game/state/SaveSystem.h"
 #include "tests/support/MissionFixture.h"
 
@@ -108,6 +109,18 @@ TEST_F(Bank, LargeSumsArePaidInAtMost150PiecesRoundedUp) {
         EXPECT_NEAR(credits.back().at, row.lastCreditAt, kFrame);
         EXPECT_EQ(Money(), row.total);
     }
+}
+
+TEST_F(Bank, AnExchangeRestartsTheMarkersSwellFromItsBeginning) {
+    outpost::XTweenScale* swell = nullptr;
+    world.Build([&] { swell = &engine::GameObject::Create("Swell", m.missionProgressIndicator.get()).AddComponent<outpost::XTweenScale>(); });
+    swell->to = engine::Vector3{2, 2, 2};
+    swell->Sample(1);
+    swell->SetEnabled(false);
+    Work(3);
+    world.StepFrame();
+    EXPECT_TRUE(swell->enabled());
+    EXPECT_LT(swell->gameObject().transform().localScale().x, 1.5f) << "played again from its beginning";
 }
 
 TEST_F(Bank, NoUnitsMeansNoObjectsAndTheExitIsReportedAtOnce) {

@@ -43,13 +43,13 @@ struct CoinPile : ::testing::Test {
 TEST_F(CoinPile, EnablingStartsTheRefillAtOnceAndStopsAtCapacity) {
     Setup(2, 4);
     EXPECT_TRUE(m.MissionEnabled());
+    EXPECT_EQ(outpost::testing::TweenState(*f.tween), "backward") << "the marker fades in";
     EXPECT_EQ(counts, (std::vector<std::pair<int, int>>{{3, 5}}));
     world.StepSeconds(0.5);
     EXPECT_EQ(Coins(), (std::vector<int>{3, 4}));
     world.StepSeconds(3);
     EXPECT_EQ(m.currencyContainer, 4);
     EXPECT_EQ(Coins(), (std::vector<int>{3, 4})) << "a full pile says nothing";
-    EXPECT_EQ(f.tween->calls, (std::vector<std::string>{"enabled", "PlayReverse"}));
     EXPECT_TRUE(f.rates.empty()) << "no progress event, no counter reset";
 }
 

@@ -24,4 +24,5 @@ set(OUTPOST_THIRD_PARTY_ONLY_IN
   "LinearMath/=engine/physics"
   "recastnavigation/=engine/navigation"
   "Recast=engine/navigation"
-  "Detour=engine/navigation")
+  "Detour=engine/navigation"
+  "curl/=platform/http")

@@ -31,7 +31,8 @@ public:
     };
 
     explicit HttpClient(engine::Engine& engine);
-    /// Drops every transfer unanswered (their tasks end as abandoned) and joins the worker.
+    /// Drops every transfer unanswered (awaiting them gives a broken-promise error) and joins the
+    /// worker.
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;

@@ -156,7 +156,11 @@ HttpError Configure(Transfer& t) {
 HttpResponse Finish(Transfer& t, HttpError error, const char* errorText) {
     HttpResponse& r = t.response;
     r.error = error;
-    if (error != HttpError::None) r.errorText = errorText;
+    if (error == HttpError::TooLarge) {
+        r.errorText = "the answer is larger than " + std::to_string(t.request.maxResponseBytes) + " bytes";
+    } else if (error != HttpError::None) {
+        r.errorText = errorText;
+    }
     curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &r.status);
     if (t.file) {
         const bool closed = std::fclose(t.file) == 0;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -8,18 +7,11 @@
 #include <thread>
 #include <vector>
 
+#include "platform/http/HttpProgress.h"
 #include "platform/http/HttpRequest.h"
 #include "platform/http/HttpResponse.h"
 
 namespace platform {
-
-/// Progress of one transfer as the worker last saw it; `shown` is cleared by whoever showed it,
-/// so at most one notice per transfer waits at a time.
-struct HttpProgress {
-    std::atomic<std::uint64_t> received{0};
-    std::atomic<std::int64_t> total{-1};
-    std::atomic<bool> shown{true};
-};
 
 /// The thread that drives every transfer through one curl multi handle. Its callbacks run on
 /// that thread; `done` is called exactly once per added transfer, except for those still running

@@ -72,6 +72,7 @@ void RemoteConfigPlugin::Initialize(int minimumFetchIntervalSeconds) {
 }
 
 void RemoteConfigPlugin::Fetch() {
+    if (!engine::Engine::Current()) return;  // no game to answer to
     if (!minimumFetchInterval_) return Answered({}, "fetch() before initialize()", false);
     if (auto cached = ReadCache()) {
         const double age = Now() - cached->fetchedAt;

@@ -43,7 +43,9 @@ TEST(RemoteConfigAnswer, RefusesWhatIsNotOneObjectOfDistinctKeys) {
         {R"({"a":"1"} {"b":"2"})", "parse error"},
         {R"({"a":"1","b":"2","a":"3"})", "the key \"a\" is given twice"},
         {R"({"a":{"x":1},"a":{"y":2}})", "the key \"a\" is given twice"},
+        {R"({"":"1","b":"2","":"3"})", "the key \"\" is given twice"},
         {"{\"a\":\"\xff\"}", "parse error"},
+        {R"({"a":1e400})", "number overflow"},
         {"{\"a\":" + std::string(40, '[') + std::string(40, ']') + "}", "nested deeper than 32 levels"},
         {"{\"a\":\"" + std::string(RemoteConfigAnswer::kMaxBytes, 'x') + "\"}", "larger than"},
     };

@@ -140,6 +140,9 @@ TEST_F(HttpClientTest, BrokenAnswersEndAsClearFailures) {
         EXPECT_EQ(r->error, c.expected) << r->errorText;
         EXPECT_FALSE(r->ok());
         EXPECT_FALSE(r->errorText.empty());
+        if (c.expected == HttpError::TooLarge) {
+            EXPECT_EQ(r->errorText, "the answer is larger than 1000 bytes");
+        }
     }
 }
 

@@ -18,9 +18,10 @@ HttpClient::HttpClient(engine::Engine& engine) : engine_(engine) {
     // The worker's callbacks hop to the main thread; the flag turns away those that arrive
     // after this client is gone.
     worker_ = std::make_unique<HttpWorker>(
-        [this, alive = alive_](std::uint64_t id, HttpResponse response) {
-            engine_.Post([this, alive, id, response = std::move(response)]() mutable {
-                if (*alive) Complete(id, std::move(response));
+        [this, alive = alive_](std::vector<HttpWorker::Finished> finished) {
+            engine_.Post([this, alive, finished = std::move(finished)]() mutable {
+                if (!*alive) return;
+                for (auto& f : finished) Complete(f.id, std::move(f.response));
             });
         },
         [this, alive = alive_](std::uint64_t id) {

@@ -217,7 +217,7 @@ public:
             response.error = refused;
             response.errorText = refused == HttpError::FileError ? "the download file could not be opened"
                                                                   : "the request could not be set up";
-            w_.done_(c.id, std::move(response));
+            finished_.push_back({c.id, std::move(response)});
         }
     }
 
@@ -237,18 +237,26 @@ public:
 
     void Wait() { curl_multi_poll(multi_, nullptr, 0, 1000, nullptr); }
 
+    /// One hand-over per pass: the main thread takes each batch in one go.
+    void HandOver() {
+        if (finished_.empty()) return;
+        w_.done_(std::move(finished_));
+        finished_.clear();
+    }
+
 private:
     void End(std::map<std::uint64_t, std::unique_ptr<Transfer>>::iterator at, HttpError error, const char* text) {
         std::unique_ptr<Transfer> t = std::move(at->second);
         running_.erase(at);
         curl_multi_remove_handle(multi_, t->easy);
         HttpResponse response = Finish(*t, error, text);
-        w_.done_(t->id, std::move(response));
+        finished_.push_back({t->id, std::move(response)});
     }
 
     HttpWorker& w_;
     CURLM* multi_;
     std::map<std::uint64_t, std::unique_ptr<Transfer>> running_;
+    std::vector<HttpWorker::Finished> finished_;
 };
 
 HttpWorker::HttpWorker(Done done, Progressed progressed) : done_(std::move(done)), progressed_(std::move(progressed)) {
@@ -277,11 +285,15 @@ void HttpWorker::Add(std::uint64_t id, HttpRequest request, std::shared_ptr<Http
 void HttpWorker::Stop(std::uint64_t id, HttpError reason) { Push({id, {}, nullptr, reason}); }
 
 void HttpWorker::Push(Command command) {
+    bool wake = false;
     {
         std::lock_guard lock(mutex_);
+        // A queue that already holds commands has a wake-up on its way: the worker takes the
+        // whole queue at once.
+        wake = commands_.empty();
         commands_.push_back(std::move(command));
     }
-    curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    if (wake) curl_multi_wakeup(static_cast<CURLM*>(multi_));
 }
 
 void HttpWorker::Run() {
@@ -296,6 +308,7 @@ void HttpWorker::Run() {
         for (Command& c : batch) loop.Apply(c);
         batch.clear();
         loop.Perform();
+        loop.HandOver();
         loop.Wait();
     }
 }

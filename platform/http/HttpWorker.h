@@ -14,11 +14,15 @@
 namespace platform {
 
 /// The thread that drives every transfer through one curl multi handle. Its callbacks run on
-/// that thread; `done` is called exactly once per added transfer, except for those still running
-/// when the worker is destroyed.
+/// that thread; `done` gets every added transfer exactly once, with the others that ended in the
+/// same pass, except for those still running when the worker is destroyed.
 class HttpWorker {
 public:
-    using Done = std::function<void(std::uint64_t id, HttpResponse response)>;
+    struct Finished {
+        std::uint64_t id;
+        HttpResponse response;
+    };
+    using Done = std::function<void(std::vector<Finished> finished)>;
     using Progressed = std::function<void(std::uint64_t id)>;
 
     HttpWorker(Done done, Progressed progressed);

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <fstream>
 #include <optional>
@@ -132,12 +138,39 @@ TEST_F(PublisherEmulatorTest, ALongDelayTimesTheClientOutAndDoesNotHoldUpShutDow
     EXPECT_EQ(waiting.response.Result().error, HttpError::ConnectionLost);
 }
 
+/// Whether a TCP connection to `address`:`port` is taken.
+bool Connects(in_addr address, int port) {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_addr = address;
+    to.sin_port = htons(static_cast<std::uint16_t>(port));
+    const bool connected = connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0;
+    close(fd);
+    return connected;
+}
+
 TEST(PublisherEmulator, ListensOnLoopbackOnlyAndRefusesAPortInUse) {
     outpost::testing::TempFolder data{"publisher"};
     PublisherEmulator first(data.path);
     EXPECT_GT(first.port(), 0);
     EXPECT_EQ(first.baseUrl(), "http://127.0.0.1:" + std::to_string(first.port()));
     EXPECT_THROW(PublisherEmulator(data.path, first.port()), std::runtime_error);
+
+    in_addr loopback{htonl(INADDR_LOOPBACK)};
+    EXPECT_TRUE(Connects(loopback, first.port()));
+    ifaddrs* interfaces = nullptr;
+    ASSERT_EQ(getifaddrs(&interfaces), 0);
+    int others = 0;
+    for (ifaddrs* i = interfaces; i; i = i->ifa_next) {
+        if (!i->ifa_addr || i->ifa_addr->sa_family != AF_INET) continue;
+        const in_addr address = reinterpret_cast<sockaddr_in*>(i->ifa_addr)->sin_addr;
+        if ((ntohl(address.s_addr) >> 24) == 127) continue;
+        ++others;
+        EXPECT_FALSE(Connects(address, first.port())) << "reachable on " << inet_ntoa(address);
+    }
+    freeifaddrs(interfaces);
+    if (others == 0) GTEST_SKIP() << "no other interface to try";
 }
 
 }  // namespace

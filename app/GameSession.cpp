@@ -6,6 +6,7 @@
 #include "app/AutoWorker.h"
 #include "app/ExitCode.h"
 #include "app/FrameworkStartup.h"
+#include "app/PublisherConnection.h"
 #include "engine/Application.h"
 #include "engine/DataDirectory.h"
 #include "engine/Engine.h"
@@ -19,6 +20,9 @@
 #include "platform/plugins/IPrivacyPopupPresenter.h"
 #include "platform/plugins/LocalePlugin.h"
 #include "platform/plugins/PrivacyPopupPlugin.h"
+#include "platform/plugins/RemoteConfigPlugin.h"
+#include "sdk/host/DesignEventQueue.h"
+#include "tools/publisher-emulator/PublisherEmulator.h"
 
 namespace outpost {
 
@@ -29,6 +33,7 @@ GameSession::GameSession(Options options, std::ostream& err)
 
 GameSession::~GameSession() {
     assert(phase_ != Phase::Started && "a started session ends with End, which saves");
+    if (designEvents_) DesignEvents::Disconnect();  // the sink points into this session
 }
 
 const std::filesystem::path& GameSession::dataDir() const {
@@ -53,7 +58,6 @@ std::optional<int> GameSession::Claim() {
 
 void GameSession::Configure(const std::filesystem::path& dataDir) const {
     platform::DesignEventSdk::Reset();  // a run is a launch of its own
-    DesignEvents::Connect({&platform::DesignEventSdk::Initialize, &platform::DesignEventSdk::NewDesignEvent});
     engine::Application::Configure({options_.assetsDir, dataDir, dataDir / "cache"}, options_.batchMode);
 }
 
@@ -89,7 +93,16 @@ std::optional<int> GameSession::StartGame() {
     }
     privacyPopupPlugin_ = std::make_unique<platform::PrivacyPopupPlugin>(std::move(options_.privacyPopup));
     locale_ = std::make_unique<platform::LocalePlugin>(platform::LocalePlugin::FromEnvironment());
+    publisher_ = std::make_unique<PublisherConnection>(options_.assetsDir);
+    remoteConfig_ = std::make_unique<platform::RemoteConfigPlugin>(
+        publisher_->baseUrl() + publisher::PublisherEmulator::kRemoteConfigRoute, dataDir() / "remote-config-cache.json");
+    // The game sends its launch event before anyone is asked for consent; it waits here.
+    designEvents_ = std::make_unique<Nym::DesignEventQueue>(
+        Nym::DesignEventQueue::Sdk{&platform::DesignEventSdk::Initialize, &platform::DesignEventSdk::NewDesignEvent});
+    DesignEvents::Connect({[queue = designEvents_.get()] { queue->Initialize(); },
+                           [queue = designEvents_.get()](std::string_view name) { queue->Send(name); }});
     FrameworkStartup::OnApplicationLoad();
+    designEvents_->Attach();
     if (options_.autowork) AutoWorker::Spawn();
     scenes.LoadScene(first);
     return std::nullopt;

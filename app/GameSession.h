@@ -20,9 +20,16 @@ namespace platform {
 class IPrivacyPopupPresenter;
 class LocalePlugin;
 class PrivacyPopupPlugin;
+class RemoteConfigPlugin;
 }  // namespace platform
 
+namespace Nym {
+class DesignEventQueue;
+}
+
 namespace outpost {
+
+class PublisherConnection;
 
 /// One run of the game, the same for every runner: the claim of the data directory, start-up
 /// (application paths, engine and saved game, plug-ins, framework, first scene) and the shut-down
@@ -88,6 +95,9 @@ private:
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<platform::PrivacyPopupPlugin> privacyPopupPlugin_;
     std::unique_ptr<platform::LocalePlugin> locale_;
+    std::unique_ptr<PublisherConnection> publisher_;
+    std::unique_ptr<platform::RemoteConfigPlugin> remoteConfig_;
+    std::unique_ptr<Nym::DesignEventQueue> designEvents_;
 };
 
 }  // namespace outpost

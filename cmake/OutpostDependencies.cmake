@@ -23,7 +23,7 @@ add_library(outpost_deps_physics INTERFACE)
 target_link_libraries(outpost_deps_physics INTERFACE PkgConfig::BULLET)
 
 add_library(outpost_deps_platform INTERFACE)
-target_link_libraries(outpost_deps_platform INTERFACE CURL::libcurl)
+target_link_libraries(outpost_deps_platform INTERFACE CURL::libcurl nlohmann_json::nlohmann_json)
 
 add_library(outpost_deps_framework INTERFACE)
 target_link_libraries(outpost_deps_framework INTERFACE

@@ -3,7 +3,7 @@
 # admits that header only (a facade); "*" admits everything. The build gives each room only these
 # folders and links it to their rooms; the IncludeArrows test checks every source against them.
 # Adding a room is one line here, plus its outpost_room() call.
-set(OUTPOST_ROOMS engine platform framework sdk game render app)
+set(OUTPOST_ROOMS engine platform framework sdk game render app tools)
 set(OUTPOST_ROOM_engine_MAY_INCLUDE "")
 set(OUTPOST_ROOM_platform_MAY_INCLUDE engine)
 set(OUTPOST_ROOM_framework_MAY_INCLUDE engine platform)
@@ -11,6 +11,7 @@ set(OUTPOST_ROOM_sdk_MAY_INCLUDE framework platform engine)
 set(OUTPOST_ROOM_game_MAY_INCLUDE engine sdk/host/NymSDK.h)
 set(OUTPOST_ROOM_render_MAY_INCLUDE engine)
 set(OUTPOST_ROOM_app_MAY_INCLUDE "*")
+set(OUTPOST_ROOM_tools_MAY_INCLUDE "")
 
 # Third-party headers that only some folders may see: "<include prefix>=<folder>[,<folder>...]".
 set(OUTPOST_THIRD_PARTY_ONLY_IN
@@ -24,4 +25,6 @@ set(OUTPOST_THIRD_PARTY_ONLY_IN
   "LinearMath/=engine/physics"
   "recastnavigation/=engine/navigation"
   "Recast=engine/navigation"
-  "Detour=engine/navigation")
+  "Detour=engine/navigation"
+  "curl/=platform/http"
+  "httplib=tools")

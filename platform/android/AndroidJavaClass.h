@@ -24,6 +24,11 @@ public:
         return detail::FromValue<R>(method, statics_->Call(method, values));
     }
 
+    template <class R>
+    R GetStatic(std::string_view field) const {
+        return detail::FromValue<R>(field, statics_->Field(field));
+    }
+
 private:
     std::string className_;
     std::shared_ptr<JavaInstance> statics_;

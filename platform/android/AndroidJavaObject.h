@@ -54,6 +54,10 @@ public:
     template <class R = void, class... A>
     R Call(std::string_view method, A&&... args) const;
 
+    /// Reads a public field, with the same failures as Call.
+    template <class R>
+    R Get(std::string_view field) const;
+
     /// Releases the Java object; later calls fail. Releasing twice does nothing.
     void Dispose();
 
@@ -91,6 +95,12 @@ R AndroidJavaObject::Call(std::string_view method, A&&... args) const {
     if (!instance_) throw AndroidJavaException("java.lang.NullPointerException: calling " + std::string(method));
     std::vector<AndroidValue> values{detail::ToValue(std::forward<A>(args))...};
     return detail::FromValue<R>(method, instance_->Call(method, values));
+}
+
+template <class R>
+R AndroidJavaObject::Get(std::string_view field) const {
+    if (!instance_) throw AndroidJavaException("java.lang.NullPointerException: reading " + std::string(field));
+    return detail::FromValue<R>(field, instance_->Field(field));
 }
 
 }  // namespace platform

@@ -17,4 +17,17 @@ JavaInstance& JavaInstance::Define(std::string method, Method body) {
     return *this;
 }
 
+AndroidValue JavaInstance::Field(std::string_view name) const {
+    auto it = fields_.find(name);
+    if (it == fields_.end())
+        throw AndroidJavaException("java.lang.NoSuchFieldError: no field " + std::string(name) + " in class " +
+                                   className_);
+    return it->second;
+}
+
+JavaInstance& JavaInstance::DefineField(std::string name, AndroidValue value) {
+    fields_[std::move(name)] = std::move(value);
+    return *this;
+}
+
 }  // namespace platform

@@ -11,8 +11,8 @@
 
 namespace platform {
 
-/// A Java object as the desktop side provides it: its class name and methods by name.
-/// A class's static methods are one of these too.
+/// A Java object as the desktop side provides it: its class name, methods and public fields by
+/// name. A class's static methods and fields are one of these too.
 class JavaInstance {
 public:
     using Method = std::function<AndroidValue(std::span<const AndroidValue> args)>;
@@ -25,6 +25,10 @@ public:
     virtual AndroidValue Call(std::string_view method, std::span<const AndroidValue> args);
     /// Adds or replaces a method; returns *this to chain the set-up.
     JavaInstance& Define(std::string method, Method body);
+    /// Throws AndroidJavaException for an unknown field.
+    virtual AndroidValue Field(std::string_view name) const;
+    /// Adds or replaces a public field; returns *this to chain the set-up.
+    JavaInstance& DefineField(std::string name, AndroidValue value);
 
     /// Argument `index` of a call as T; throws AndroidJavaException when absent or of another kind.
     template <class T>
@@ -33,6 +37,7 @@ public:
 private:
     std::string className_;
     std::map<std::string, Method, std::less<>> methods_;
+    std::map<std::string, AndroidValue, std::less<>> fields_;
 };
 
 template <class T>

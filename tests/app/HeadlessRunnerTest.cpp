@@ -208,7 +208,8 @@ TEST(HeadlessRunner, AStoreThatCannotBeWrittenRunsAndSaysWhatWasNotSaved) {
     EXPECT_THAT(report, ::testing::HasSubstr("; mission 1 completed (MissionsData, PlayerUnits, WORKER_UNITS, "
                                              "Total_WORKER_UNITS);"));
     const std::string err = report.substr(report.find("---\n"));
-    EXPECT_THAT(err, ::testing::HasSubstr("Preferences: could not save 'CurrentLevel' in '" +
+    // The first write of a launch keeps its launch event until the consent is decided.
+    EXPECT_THAT(err, ::testing::HasSubstr("Preferences: could not save 'NymSDK_held_design_events' in '" +
                                           (dir.path / "preferences.sqlite3").string() +
                                           "': attempt to write a readonly database"));
     EXPECT_EQ(err.find("could not save"), err.rfind("could not save")) << "only the first failure is printed";

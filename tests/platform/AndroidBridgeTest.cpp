@@ -33,6 +33,7 @@ public:
             auto counter = std::make_shared<JavaInstance>("dod.test.Counter");
             auto count = std::make_shared<int>(JavaInstance::Argument<int>(args, 0, "create"));
             counter->Define("next", [count](Args) -> AndroidValue { return ++*count; });
+            counter->DefineField("label", std::string("counter"));
             return counter;
         });
         statics->Define("nothing", [](Args) -> AndroidValue { return std::monostate{}; });
@@ -45,6 +46,7 @@ public:
             AndroidBridge::SendMessage(JavaInstance::Argument<std::string>(args, 0, "notify"), "OnCounted", "3");
             return std::monostate{};
         });
+        statics->DefineField("start", 7);
         registration_ = AndroidBridge::RegisterClass("dod.test.Counter", std::move(statics));
     }
 
@@ -98,6 +100,20 @@ TEST(AndroidBridge, ObjectsAreHeldUntilReleasedAndCannotBeUsedAfter) {
     made.Dispose();
     EXPECT_EQ(AndroidBridge::LiveReferences(), before);
     EXPECT_THROW(made.Call<int>("next"), AndroidJavaException);
+}
+
+TEST(AndroidBridge, PublicFieldsAreReadByNameWithTheChecksOfACall) {
+    outpost::testing::TestWorld world;
+    CounterPlugin plugin;
+    AndroidJavaClass counter("dod.test.Counter");
+    EXPECT_EQ(counter.GetStatic<int>("start"), 7);
+    AndroidJavaObject made = counter.CallStatic<AndroidJavaObject>("create", 0);
+    EXPECT_EQ(made.Get<std::string>("label"), "counter");
+    EXPECT_THROW(made.Get<int>("label"), AndroidJavaException);
+    EXPECT_THROW(made.Get<std::string>("next"), AndroidJavaException);  // a method, not a field
+    EXPECT_THROW(counter.GetStatic<int>("stop"), AndroidJavaException);
+    made.Dispose();
+    EXPECT_THROW(made.Get<std::string>("label"), AndroidJavaException);
 }
 
 TEST(AndroidBridge, MissingClassesMethodsAndWrongTypesFailAsOnADevice) {

@@ -15,7 +15,6 @@
 #include "game/presentation/XTweenAlpha.h"
 #include "game/presentation/XTweener.h"
 #include "game/squad/PlayerAIController.h"
-#include "game/state/DesignEvents.h"
 #include "game/state/SaveSystem.h"
 
 namespace outpost {
@@ -150,8 +149,8 @@ void MissionController::FinishMission() {
     RunZoneAction();
     CalculateMissionRewards();
     MissionExited();
+    // The completion's design event went out with its record above: once per completion.
     if (replayTime > 0) StartRoutine("RestartMission", RestartMission());
-    DesignEvents::Send("MissionCompleted:" + std::to_string(missionID));
 }
 
 void MissionController::CalculateMissionRewards() {

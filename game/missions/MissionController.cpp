@@ -245,6 +245,9 @@ void MissionController::LoadMissionComplete() {
     // Troops freed by a completion in an earlier launch are already in the saved squad.
     for (auto* troop : gameObject().GetComponentsInChildren<PlayerAIController>(false)) troop->ShouldNotBeAddedToParty = true;
     RunZoneAction();
+    // Done in an earlier launch reads as done: a full bar, as the completion left it.
+    missionCompletion = missionFinalValue;
+    RaiseCompletionRate();
 }
 
 }  // namespace outpost

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "engine/FindObjects.h"
@@ -9,7 +10,10 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/missions/MissionController.h"
+#include "game/missions/MissionEntryPanel.h"
+#include "game/missions/PurchaseMissionController.h"
 #include "game/presentation/CameraFollow.h"
+#include "game/presentation/MissionProgressSlider.h"
 #include "game/state/GameEvents.h"
 #include "tests/support/TestWorld.h"
 
@@ -52,6 +56,66 @@ TEST(LevelOneVisuals, TheCameraFollowsTheCommanderAndEveryMissionHasItsBar) {
     }
     EXPECT_GE(bars, 5);
     EXPECT_GE(engine::FindObjectsOfType<engine::MeshRenderer>().size(), 3 + 5 + 2u) << "ground, zones, markers";
+}
+
+struct LevelOneShown : ::testing::Test {
+    outpost::testing::TestWorld world;
+
+    void Load() {
+        world.engine().scenes().LoadScene("Level 1");
+        world.StepFrames(2);
+    }
+    static outpost::MissionController& Mission(const char* name) {
+        return *engine::GameObject::Find(name)->GetComponent<outpost::MissionController>();
+    }
+    static outpost::MissionEntryPanel& Panel() { return *engine::FindObjectOfType<outpost::MissionEntryPanel>(true); }
+    static engine::Slider& Bar(const char* name) {
+        return *engine::GameObject::Find(name)->GetComponentInChildren<engine::Slider>(true);
+    }
+    static std::string Label(const char* mission) {
+        return engine::GameObject::Find(mission)->GetComponentInChildren<engine::Slider>(true)->GetComponent<outpost::MissionProgressSlider>()->label->text;
+    }
+};
+
+// Walking into a zone says what it is and what it gives; leaving hides it again.
+TEST_F(LevelOneShown, EnteringAZoneShowsItsMissionAndWhatWorkingItGives) {
+    Load();
+    ASSERT_FALSE(Panel().panel->activeSelf()) << "nothing shown before any zone is entered";
+    Mission("Target range").MissionEntered();
+    EXPECT_TRUE(Panel().panel->activeInHierarchy());
+    EXPECT_EQ(Panel().ShownMission(), 1);
+    EXPECT_EQ(Panel().title->text, "Target range");
+    EXPECT_EQ(Panel().details->text, "Let go of the stick to work it. Working it gives 5 worker units.");
+
+    Mission("Vegetable patch").MissionExited();  // another zone's exit leaves it up
+    EXPECT_TRUE(Panel().panel->activeSelf());
+    Mission("Target range").MissionExited();
+    EXPECT_FALSE(Panel().panel->activeSelf());
+
+    auto& depot = *engine::GameObject::Find("Supply depot")->GetComponent<outpost::PurchaseMissionController>();
+    EXPECT_THAT(outpost::MissionEntryPanel::Describe(depot), ::testing::StartsWith("Price: 50 money. Let go of the stick to pay."));
+    depot.CurrencyContainer = 20;
+    EXPECT_THAT(outpost::MissionEntryPanel::Describe(depot), ::testing::StartsWith("Price: 50 money (20 paid)."));
+}
+
+TEST_F(LevelOneShown, AMissionDoneInAnEarlierLaunchShowsAFullBarAndItsMark) {
+    Load();
+    auto& range = Mission("Target range");
+    range.MissionEntered();
+    world.engine().assets().Get<outpost::IntEvent>("MissionIDStartedEvent").Raise(range.MissionID());
+    world.StepSeconds(3);
+    ASSERT_FALSE(range.MissionEnabled());
+    EXPECT_FLOAT_EQ(Bar("Target range").normalizedValue(), 1);
+    EXPECT_EQ(Label("Target range"), "Target range \u2713");
+    EXPECT_FALSE(Panel().panel->activeSelf()) << "the panel goes with the mission";
+
+    world.Restart();
+    Load();
+    EXPECT_FALSE(Mission("Target range").MissionEnabled());
+    EXPECT_FLOAT_EQ(Bar("Target range").normalizedValue(), 1) << "done, not empty";
+    EXPECT_EQ(Label("Target range"), "Target range \u2713") << "marked as done";
+    EXPECT_EQ(Label("Vegetable patch"), "Vegetable patch");
+    EXPECT_FLOAT_EQ(Bar("Vegetable patch").normalizedValue(), 0) << "an open mission's bar is untouched";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "game/missions/MissionEntryPanel.h"
 
 #include "engine/FindObjects.h"
+#include "engine/RoutineScheduler.h"
 #include "engine/documents/ComponentRegistration.h"
 #include "game/missions/MissionController.h"
 #include "game/missions/PurchaseMissionController.h"
@@ -12,6 +13,8 @@ const auto registration = engine::RegisterComponent<P>("outpost::MissionEntryPan
                               .Field("MissionEnteredIDEvent", &P::MissionEnteredIDEvent)
                               .Field("MissionExitedEvent", &P::MissionExitedEvent)
                               .Field("MissionIDCompletedEvent", &P::MissionIDCompletedEvent)
+                              .Field("RespawnEvent", &P::RespawnEvent)
+                              .Field("noticeSeconds", &P::noticeSeconds).AtLeast(0)
                               .Field("panel", &P::panel)
                               .Field("title", &P::title)
                               .Field("details", &P::details);
@@ -29,6 +32,28 @@ void MissionEntryPanel::Awake() {
     if (MissionExitedEvent) subscriptions_.push_back(MissionExitedEvent->Subscribe([this](int id) { Hide(id); }));
     if (MissionIDCompletedEvent)
         subscriptions_.push_back(MissionIDCompletedEvent->Subscribe([this](int id) { Hide(id); }));
+    // A respawn with a new hero is a lost fight; without one the commander was only brought back.
+    if (RespawnEvent)
+        subscriptions_.push_back(RespawnEvent->Subscribe([this](bool withNewHero) {
+            if (!withNewHero) return;
+            ShowText(kFightLostTitle, kFightLostText);
+            shown_ = 0;
+            StopRoutine("HideNotice");
+            StartRoutine("HideNotice", HideNoticeLater());
+        }));
+}
+
+void MissionEntryPanel::ShowText(const std::string& heading, const std::string& text) {
+    if (engine::Text* name = title.get()) name->text = heading;
+    if (engine::Text* lines = details.get()) lines->text = text;
+    if (engine::GameObject* shown = panel.get()) shown->SetActive(true);
+}
+
+engine::Routine MissionEntryPanel::HideNoticeLater() {
+    co_await engine::WaitSeconds{noticeSeconds};
+    // A zone entered meanwhile keeps its text up.
+    if (shown_ != 0) co_return;
+    if (engine::GameObject* shown = panel.get()) shown->SetActive(false);
 }
 
 std::string MissionEntryPanel::Describe(const MissionController& mission) {
@@ -51,9 +76,7 @@ void MissionEntryPanel::Show(int missionID) {
         if (candidate->MissionID() == missionID) mission = candidate;
     engine::GameObject* shown = panel.get();
     if (!mission || !shown) return;
-    if (engine::Text* name = title.get()) name->text = mission->gameObject().name();
-    if (engine::Text* text = details.get()) text->text = Describe(*mission);
-    shown->SetActive(true);
+    ShowText(mission->gameObject().name(), Describe(*mission));
     shown_ = missionID;
 }
 

@@ -118,4 +118,21 @@ TEST_F(LevelOneShown, AMissionDoneInAnEarlierLaunchShowsAFullBarAndItsMark) {
     EXPECT_FLOAT_EQ(Bar("Vegetable patch").normalizedValue(), 0) << "an open mission's bar is untouched";
 }
 
+// The hero alone loses the outpost's fight: the window says so, and the notice goes after a while.
+TEST_F(LevelOneShown, ALostFightIsSaidOnScreen) {
+    Load();
+    auto& outpost = Mission("Enemy outpost");
+    outpost.MissionEntered();
+    world.engine().assets().Get<outpost::IntEvent>("MissionIDStartedEvent").Raise(outpost.MissionID());
+    bool said = false;
+    for (int frame = 0; frame < 8 * 60 && !said; ++frame) {
+        world.StepFrame();
+        said = Panel().panel->activeSelf() && Panel().title->text == outpost::MissionEntryPanel::kFightLostTitle;
+    }
+    ASSERT_TRUE(said) << "the fall went unsaid";
+    EXPECT_EQ(Panel().details->text, "The commander is back at the respawn point with a new hero.");
+    world.StepSeconds(Panel().noticeSeconds + 0.1);
+    EXPECT_FALSE(Panel().panel->activeSelf());
+}
+
 }  // namespace

@@ -135,4 +135,21 @@ TEST_F(LevelOneShown, ALostFightIsSaidOnScreen) {
     EXPECT_FALSE(Panel().panel->activeSelf());
 }
 
+// The hero rides with the commander; its figure and bar stand beside the commander's capsule, not
+// inside or over it.
+TEST_F(LevelOneShown, TheHeroIsDrawnBesideTheCommander) {
+    Load();
+    const engine::GameObject& commander = *engine::GameObject::FindWithTag("Player");
+    const engine::GameObject* figure = nullptr;
+    for (auto* renderer : engine::GameObject::Find("Hero")->GetComponentsInChildren<engine::MeshRenderer>())
+        if (renderer->gameObject().name() == "Figure") figure = &renderer->gameObject();
+    ASSERT_NE(figure, nullptr) << "the hero has a figure to see";
+    const auto apart = [&](const engine::GameObject& o) {
+        const engine::Vector3 d = o.transform().position() - commander.transform().position();
+        return engine::Vector3(d.x, 0, d.z).magnitude();
+    };
+    EXPECT_GT(apart(*figure), 0.9f) << "a capsule of radius 0.5 beside one of radius 0.45";
+    EXPECT_GT(apart(engine::GameObject::Find("Hero")->transform().Find("HealthBar")->gameObject()), 0.9f);
+}
+
 }  // namespace

@@ -32,9 +32,15 @@ std::string NameSuggestion::For(std::string_view misspelt, const std::vector<std
     const bool qualified = misspelt.find("::") != std::string_view::npos;
     const std::string* closest = nullptr;
     std::size_t best = limit + 1;
+    // Names whose lengths differ by more than the limit are further off than it: skipping them
+    // keeps a name of any length (a hostile document's) from costing more than a glance.
+    const auto near = [&](std::string_view a, std::string_view b) {
+        const std::size_t apart = a.size() > b.size() ? a.size() - b.size() : b.size() - a.size();
+        return apart <= limit ? EditDistance(a, b) : apart;
+    };
     for (const std::string& name : candidates) {
-        std::size_t d = EditDistance(misspelt, name);
-        if (!qualified) d = std::min(d, EditDistance(misspelt, LastPart(name)));
+        std::size_t d = near(misspelt, name);
+        if (!qualified) d = std::min(d, near(misspelt, LastPart(name)));
         if (d < best) best = d, closest = &name;
     }
     return closest ? " (is \"" + *closest + "\" meant?)" : "";

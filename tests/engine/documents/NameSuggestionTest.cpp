@@ -33,6 +33,8 @@ TEST(NameSuggestion, NamesTheCandidateASlipAwayAndNothingFurtherOff) {
         EXPECT_EQ(NameSuggestion::For(c.misspelt, names), expected);
     }
     EXPECT_EQ(NameSuggestion::For("Crate", {}), "");
+    // A name far longer than any candidate is never measured letter by letter.
+    EXPECT_EQ(NameSuggestion::For(std::string(1 << 20, 'x'), names), "");
 }
 
 }  // namespace

@@ -69,9 +69,11 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv, std::ostream& 
     std::string dataDir = DefaultDataDir().string();
     std::string assetsDir = DefaultAssetsDir(argc > 0 ? argv[0] : "outpost").string();
     cli.add_flag("--headless", line.headless, "Run without a window on the manual clock");
-    cli.add_option("--seconds", line.options.seconds, "Seconds of game time to run, from 0 to 31536000 (one year)")
-        ->check(SecondsOfGameTime())
-        ->capture_default_str();
+    // No default shown in brackets: it differs by mode, so the text says which holds where.
+    cli.add_option("--seconds", line.options.seconds,
+                   "Seconds to run, from 0 to 31536000 (one year): game time headless (default 60) or before a "
+                   "screenshot (default 1); in the window, real seconds before it closes (default: until quit)")
+        ->check(SecondsOfGameTime());
     cli.add_option("--data-dir", dataDir, "Folder of the saved game; one Outpost at a time may use it")
         ->capture_default_str();
     cli.add_option("--assets", assetsDir, "Folder of the game's assets (scenes/, templates/, config/)")
@@ -94,10 +96,12 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv, std::ostream& 
     cli.add_flag("--verbose", line.verbose, "Print the engine log");
     std::string privacyPopup = line.options.privacyPopup.ToString();
     auto popupPolicy = [](std::string& text) {
-        return platform::PrivacyPopupPolicy::Parse(text) ? std::string() : std::string("not a popup policy");
+        if (platform::PrivacyPopupPolicy::Parse(text)) return std::string();
+        return "expected accept, accept-after:N (N seconds, 0 or more) or never, not \"" + text + "\"";
     };
-    cli.add_option("--privacy-popup", privacyPopup, "How the privacy popup is answered: accept, accept-after:N, never")
-        ->capture_default_str()
+    cli.add_option("--privacy-popup", privacyPopup,
+                   "How the privacy popup is answered: accept, accept-after:N (seconds) or never; headless default "
+                   "accept-after:1, the window shows the dialog unless given")
         ->check(CLI::Validator(popupPolicy, "POLICY"));
     cli.add_flag("--check-assets", line.checkAssets, "Check every document, the start scenes, the configuration and the materials the game reads, print each error and exit");
     cli.add_option("--screenshot", line.screenshot,

@@ -10,12 +10,14 @@
 #include "engine/Application.h"
 #include "engine/DataDirectory.h"
 #include "engine/Engine.h"
+#include "engine/FindObjects.h"
 #include "engine/HeadlessClock.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Preferences.h"
 #include "engine/SceneManager.h"
 #include "game/state/DesignEvents.h"
 #include "game/state/LevelLoader.h"
+#include "game/state/SaveSystem.h"
 #include "platform/analytics/DesignEventSdk.h"
 #include "platform/plugins/IPrivacyPopupPresenter.h"
 #include "platform/plugins/LocalePlugin.h"
@@ -106,6 +108,25 @@ std::optional<int> GameSession::StartGame() {
     if (options_.autowork) AutoWorker::Spawn();
     scenes.LoadScene(first);
     return std::nullopt;
+}
+
+bool GameSession::SceneArrived() const {
+    const std::string& active = engine_->scenes().GetActiveScene().name();
+    if (options_.firstScene) return active == *options_.firstScene;
+    return active != LevelLoader::kLoaderScene && engine::FindObjectOfType<SaveSystem>() != nullptr;
+}
+
+std::vector<std::string> GameSession::ReportMissingScene() {
+    const std::string active = engine_->scenes().GetActiveScene().name();
+    const std::string what = options_.firstScene ? "the scene \"" + *options_.firstScene + "\" could not be loaded"
+                                                 : "no level could be loaded, the game is still in \"" + active + "\"";
+    const std::string where = (options_.assetsDir / "scenes").string();
+    err_ << "outpost: error: " << what << ". The messages above say why; check the scene documents in '" << where
+         << "' (outpost --check-assets lists their errors).\n";
+    std::vector<std::string> lines{"Outpost cannot start: " + what + ".", "Check the scene documents in '" + where +
+                                                                              "' (outpost --check-assets lists their errors)."};
+    for (std::string& error : messages_.LastErrors()) lines.push_back(std::move(error));
+    return lines;
 }
 
 int GameSession::End(int code) {

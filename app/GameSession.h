@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/PlayerMessages.h"
 
@@ -40,6 +41,9 @@ class GameSession {
 public:
     /// The frame that lets the framework's objects go at quit, and the frame of manual-clock runs.
     static constexpr double kFrameSeconds = 1.0 / 60.0;
+    /// The loader hands over to the level at the end of its first frame; a scene missing by the
+    /// end of the second never comes.
+    static constexpr std::uint64_t kSceneLoadFrames = 2;
 
     struct Options {
         std::filesystem::path dataDir;
@@ -75,6 +79,12 @@ public:
 
     /// The running game, between a successful `Start` and the end of the session.
     engine::Engine& engine() { return *engine_; }
+    /// Whether the scene the run is for has come: the loader's level (a scene other than the
+    /// loader, with a saved game), or the first scene the runner named.
+    bool SceneArrived() const;
+    /// When it has not: says so on `err` with the reason logged, and returns the lines a window
+    /// shows the player (what is wrong first, then the errors that say why).
+    std::vector<std::string> ReportMissingScene();
     const platform::PrivacyPopupPlugin& privacyPopup() const { return *privacyPopupPlugin_; }
 
 private:

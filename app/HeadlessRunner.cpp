@@ -8,6 +8,7 @@
 
 #include "app/ExitCode.h"
 #include "app/GameSession.h"
+#include "engine/AdvertisingIdentifier.h"
 #include "engine/Engine.h"
 #include "engine/FindObjects.h"
 #include "engine/GameObject.h"
@@ -29,10 +30,6 @@
 namespace outpost {
 namespace {
 constexpr double kFrameSeconds = GameSession::kFrameSeconds;
-// The loader hands over to the level at the end of its first frame; a level missing by the end of
-// the second never comes.
-constexpr std::uint64_t kLevelLoadFrames = 2;
-
 // Stamps count seconds from 2021-01-01 00:00:00 UTC.
 std::string UtcTime(std::int32_t stamp) {
     const auto seconds = static_cast<std::time_t>(static_cast<std::int64_t>(Epoch::kOriginUnixSeconds) + stamp);
@@ -115,45 +112,53 @@ int HeadlessRunner::Run(std::ostream& out, std::ostream& err) {
     if (auto refused = game.Start()) return *refused;
 
     engine::Engine& engine = game.engine();
-    RunFrames(engine);
+    RunFrames(game);
     const std::uint64_t frames = engine.time().frameCount;  // the frames that ran, not the ones planned
     PrintSummary(out, frames);
     out << "privacy popup: shown " << game.privacyPopup().timesShown() << ", accepted "
         << game.privacyPopup().timesAccepted() << '\n';
     PrintConsent(out);
-    if (frames >= kLevelLoadFrames && !LevelLoaded()) {
+    if (frames >= GameSession::kSceneLoadFrames && !game.SceneArrived()) {
         // Before the shut-down, so that a note of changes it could not save comes after it.
-        err << "outpost: error: no level could be loaded, the game is still in \""
-            << engine.scenes().GetActiveScene().name() << "\". The messages above say why; check the scene documents in '"
-            << (options_.assetsDir / "scenes").string() << "' (outpost --check-assets lists their errors).\n";
+        game.ReportMissingScene();
         return game.End(kExitFailed);
     }
     return game.End(kExitOk);
 }
 
-void HeadlessRunner::RunFrames(engine::Engine& engine) const {
+void HeadlessRunner::RunFrames(GameSession& game) const {
+    engine::Engine& engine = game.engine();
     const auto frames = static_cast<std::uint64_t>(std::llround(options_.seconds / kFrameSeconds));
     for (std::uint64_t i = 0; i < frames; ++i) {
         // Game time, so the stick waits while the game is paused (the consent popup pauses it).
         if (options_.stick) options_.stick->Apply(engine.time().time, engine.input());
         engine.Tick(kFrameSeconds);
-        if (i + 1 == kLevelLoadFrames && !LevelLoaded()) return;  // idling in the loader helps nobody
+        if (i + 1 == GameSession::kSceneLoadFrames && !game.SceneArrived()) return;  // idling in the loader helps nobody
     }
 }
 
-bool HeadlessRunner::LevelLoaded() {
-    return engine::Engine::Current()->scenes().GetActiveScene().name() != LevelLoader::kLoaderScene &&
-           engine::FindObjectOfType<SaveSystem>() != nullptr;
-}
-
 void HeadlessRunner::PrintConsent(std::ostream& out) {
+    using Talvik::Privacy::ConsentStatus;
     using Talvik::Privacy::ConsentType;
     auto* consent = Talvik::Core::GetService<Talvik::Privacy::IConsentService>();
     if (!consent) return;
     out << "consent:";
-    for (ConsentType type : Talvik::Privacy::kSingleConsentTypes)
+    for (ConsentType type : Talvik::Privacy::kSingleConsentTypes) {
+        if (type == ConsentType::AdvertisingIdentifier) continue;  // not the player's answer: below
         out << ' ' << ToString(type) << ' ' << ToString(consent->GetConsentStatus(type));
+    }
     out << '\n';
+    // The player is never asked for this one: the device's tracking switch answers it.
+    const ConsentStatus status = consent->GetConsentStatus(ConsentType::AdvertisingIdentifier);
+    const engine::AdvertisingIdentifier::Settings device = engine::AdvertisingIdentifier::Current();
+    out << "advertising identifier: asked of the device, not the player; ";
+    if (!device.supported)
+        out << "the device has no such request";
+    else if (status == ConsentStatus::Unknown)
+        out << "no answer yet";
+    else
+        out << "it answered tracking " << (device.limitAdTracking ? "limited" : "allowed");
+    out << " (" << ToString(status) << ")\n";
 }
 
 void HeadlessRunner::PrintSummary(std::ostream& out, std::uint64_t frames) const {

@@ -8,11 +8,10 @@
 #include "app/StickScript.h"
 #include "platform/plugins/PrivacyPopupPolicy.h"
 
-namespace engine {
-class Engine;
-}
 
 namespace outpost {
+
+class GameSession;
 
 /// Runs the game (a `GameSession`) without a window on the manual clock at 60 frames per second,
 /// round(seconds × 60) frames, and reports how many ran and the saved state at the end.
@@ -38,8 +37,7 @@ public:
 
 private:
     /// Stops early once it is clear that no level loaded.
-    void RunFrames(engine::Engine& engine) const;
-    static bool LevelLoaded();
+    void RunFrames(GameSession& game) const;
     void PrintSummary(std::ostream& out, std::uint64_t frames) const;
     static void PrintConsent(std::ostream& out);
 

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <deque>
 #include <iosfwd>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "engine/Debug.h"
 
@@ -15,9 +18,15 @@ public:
     PlayerMessages(const PlayerMessages&) = delete;
     PlayerMessages& operator=(const PlayerMessages&) = delete;
 
+    /// The last errors logged while alive, oldest first, for a screen that says why.
+    std::vector<std::string> LastErrors() const;
+
 private:
+    static constexpr std::size_t kKeptErrors = 8;
+
     std::ostream& out_;
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
+    std::deque<std::string> errors_;
     engine::Debug::Listening listening_;  // last: dropped first, before the stream it writes to
 };
 

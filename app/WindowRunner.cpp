@@ -4,7 +4,9 @@
 #include <epoxy/gl.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cmath>
 #include <memory>
 #include <ostream>
@@ -14,6 +16,7 @@
 #include "app/ExitCode.h"
 #include "app/GameSession.h"
 #include "app/InputMapper.h"
+#include "app/LoadFailureScreen.h"
 #include "app/PngWriter.h"
 #include "app/WindowEvents.h"
 #include "engine/Debug.h"
@@ -29,9 +32,20 @@ namespace {
 
 constexpr double kFixedFrameSeconds = GameSession::kFrameSeconds;
 
+// Without a runtime folder no Wayland compositor can be reached, and SDL's try says so on
+// standard error on every run; leave Wayland out then, unless a driver was chosen.
+void SkipUnreachableWayland() {
+    if (const char* chosen = std::getenv("SDL_VIDEODRIVER"); chosen && *chosen) return;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const char* socket = std::getenv("WAYLAND_DISPLAY");
+    if ((runtime && *runtime) || (socket && *socket == '/')) return;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
+}
+
 struct SdlVideo {
     bool ok = false;
     explicit SdlVideo(bool offscreenFallback) {
+        SkipUnreachableWayland();
         ok = SDL_Init(SDL_INIT_VIDEO) == 0;
         // Without a display a screenshot can still be drawn on an offscreen surface.
         if (!ok && offscreenFallback) {
@@ -132,7 +146,7 @@ int WindowRunner::Run(std::ostream& err) {
     Window window;
     if (!OpenWindow(window, options_.width, options_.height, options_.vsync && !screenshot, err)) return kExitFailed;
     if (auto refused = game.Start()) return *refused;
-    return game.End(Loop(game.engine(), window.window, window.context, err));
+    return game.End(Loop(game, window.window, window.context, err));
 }
 
 std::unique_ptr<platform::IPrivacyPopupPresenter> WindowRunner::PrivacyPopupPresenter() const {
@@ -140,14 +154,25 @@ std::unique_ptr<platform::IPrivacyPopupPresenter> WindowRunner::PrivacyPopupPres
     return std::make_unique<platform::WindowPopupPresenter>();
 }
 
-int WindowRunner::Loop(engine::Engine& engine, SDL_Window* window, void* glContext, std::ostream& err) {
+bool WindowRunner::CheckSceneArrived(GameSession& game) {
+    if (game.SceneArrived()) return true;
+    LoadFailureScreen::Show(game.ReportMissingScene());
+    return false;
+}
+
+int WindowRunner::Loop(GameSession& game, SDL_Window* window, void* glContext, std::ostream& err) {
+    engine::Engine& engine = game.engine();
     render::Renderer renderer;
     DeveloperOverlay overlay(window, glContext);
     overlay.SetVisible(options_.showOverlay);
     InputMapper input;
     float dpiScale = UpdateScreen(window);
     const bool screenshot = !options_.screenshot.empty();
-    const auto screenshotFrames = static_cast<std::uint64_t>(std::llround(options_.seconds / kFixedFrameSeconds));
+    // A screenshot waits for the scene to come, so one that did not is not taken as a good frame.
+    const auto screenshotFrames = std::max(static_cast<std::uint64_t>(std::llround(options_.seconds / kFixedFrameSeconds)),
+                                           GameSession::kSceneLoadFrames);
+    // The window stays open on the failure screen until closed, and the run is a failure.
+    int outcome = kExitOk;
     const auto started = std::chrono::steady_clock::now();
     auto last = started;
     bool minimized = false, resumed = false;
@@ -156,7 +181,7 @@ int WindowRunner::Loop(engine::Engine& engine, SDL_Window* window, void* glConte
         // A minimised game waits for the window to come back instead of spinning.
         while (minimized ? SDL_WaitEvent(&event) : SDL_PollEvent(&event)) {
             switch (WindowEvents::Classify(event, minimized)) {
-                case WindowEvents::Action::Quit: return kExitOk;
+                case WindowEvents::Action::Quit: return outcome;
                 case WindowEvents::Action::Pause: engine.SetApplicationPaused(minimized = true); break;
                 case WindowEvents::Action::Resume:
                     engine.SetApplicationPaused(minimized = false);
@@ -170,17 +195,16 @@ int WindowRunner::Loop(engine::Engine& engine, SDL_Window* window, void* glConte
                          dpiScale);
         }
         input.Apply(engine.input());
-        if (screenshot) {
-            engine.Tick(kFixedFrameSeconds);
-            if (frame + 1 < screenshotFrames) {
-                if (options_.afterFrame) options_.afterFrame(frame);
-                continue;  // only the last frame is drawn
-            }
-        } else if (resumed) {
-            engine.Tick(kFixedFrameSeconds);  // the time spent minimised is not game time
+        if (screenshot || resumed) {
+            engine.Tick(kFixedFrameSeconds);  // a screenshot is of game time; time spent minimised is none
             resumed = false;
         } else {
             engine.Tick();
+        }
+        if (frame + 1 == GameSession::kSceneLoadFrames && !CheckSceneArrived(game)) outcome = kExitFailed;
+        if (screenshot && frame + 1 < screenshotFrames) {  // only the last frame is drawn
+            if (options_.afterFrame) options_.afterFrame(frame);
+            continue;
         }
         const render::FrameStats stats = renderer.Render(engine::Screen::width(), engine::Screen::height());
         const auto now = std::chrono::steady_clock::now();
@@ -188,13 +212,16 @@ int WindowRunner::Loop(engine::Engine& engine, SDL_Window* window, void* glConte
                             stats.drawCalls);
         last = now;
         overlay.Draw(engine);
-        if (screenshot) return WriteScreenshot(renderer, err);
+        if (screenshot) {
+            const int written = WriteScreenshot(renderer, err);
+            return written == kExitOk ? outcome : written;
+        }
         SDL_GL_SwapWindow(window);
         if (options_.afterFrame) options_.afterFrame(frame);
         const double elapsed = std::chrono::duration<double>(now - started).count();
         if (options_.seconds > 0 && elapsed >= options_.seconds) {
             ReportTimedRun(frame + 1, elapsed, err);
-            return kExitOk;
+            return outcome;
         }
     }
 }

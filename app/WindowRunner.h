@@ -27,6 +27,8 @@ class Renderer;
 
 namespace outpost {
 
+class GameSession;
+
 /// Runs the game (a `GameSession`) in a window on the real clock until Escape or the window is
 /// closed; or, with a screenshot file, runs a number of seconds of game time at 60 frames per
 /// second, writes the last frame as PNG and ends.
@@ -48,9 +50,9 @@ public:
         int width = 1280;
         int height = 720;
         /// Scenes made in code besides the documents under the assets folder, and the scene the
-        /// game starts in.
+        /// game starts in (the loader, which goes on to the level, when not given).
         std::function<void(engine::SceneManager&)> registerScenes;
-        std::string firstScene = "Loader";
+        std::optional<std::string> firstScene;
         /// Called after each frame shown in the window, with its number from 0 (drives tests and
         /// scripted runs); with a screenshot, after each frame of game time before the last.
         std::function<void(std::uint64_t frame)> afterFrame;
@@ -63,7 +65,9 @@ public:
     int Run(std::ostream& err);
 
 private:
-    int Loop(engine::Engine& engine, SDL_Window* window, void* glContext, std::ostream& err);
+    int Loop(GameSession& game, SDL_Window* window, void* glContext, std::ostream& err);
+    /// After the frames a scene takes to come: shows why it did not, and the run fails.
+    static bool CheckSceneArrived(GameSession& game);
     int WriteScreenshot(render::Renderer& renderer, std::ostream& err) const;
     std::unique_ptr<platform::IPrivacyPopupPresenter> PrivacyPopupPresenter() const;
 

@@ -8,6 +8,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/documents/FieldCodec.h"
+#include "engine/documents/NameSuggestion.h"
 
 namespace engine {
 
@@ -110,6 +111,12 @@ const EnumDescription* ComponentRegistry::FindEnum(std::type_index type) const {
 int ComponentRegistry::ExecutionOrder(std::type_index type) const {
     const TypeDescription* description = Find(type);
     return description ? description->executionOrder() : 0;
+}
+
+std::string ComponentRegistry::SuggestComponent(std::string_view misspelt) const {
+    std::vector<std::string> names;
+    for (const TypeDescription* type : ComponentTypes()) names.push_back(type->name());
+    return NameSuggestion::For(misspelt, names);
 }
 
 std::vector<const TypeDescription*> ComponentRegistry::ComponentTypes() const {

@@ -38,6 +38,8 @@ public:
     int ExecutionOrder(std::type_index type) const;
     /// Registered component types, by name.
     std::vector<const TypeDescription*> ComponentTypes() const;
+    /// ` (is "name" meant?)` for a component type a letter or two away from `misspelt`, else empty.
+    std::string SuggestComponent(std::string_view misspelt) const;
 
     /// Adds a type; the builders call it. A type registered twice, or two types under one name,
     /// is a programmer error: std::logic_error naming them (at start-up, the program ends on it).

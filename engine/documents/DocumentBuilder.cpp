@@ -216,8 +216,13 @@ void DocumentBuilder::AddComponents(GameObject& object, const DocumentJson& json
         {
             Step name(*this, "component");
             const DocumentJson& typeName = entry.at("component");
-            if (typeName.is_string()) type = ComponentRegistry::Global().Find(typeName.get_ref<const std::string&>());
-            if (!type || !type->isComponent()) Fail("a registered component type", typeName);
+            std::string hint;
+            if (typeName.is_string()) {
+                const auto& text = typeName.get_ref<const std::string&>();
+                type = ComponentRegistry::Global().Find(text);
+                if (!type || !type->isComponent()) hint = ComponentRegistry::Global().SuggestComponent(text);
+            }
+            if (!type || !type->isComponent()) Fail("a registered component type" + hint, typeName);
         }
         Component& component = object.AddComponent(*type);
         type->ReadFields(&component, entry, *this, "component");
@@ -264,7 +269,9 @@ void DocumentBuilder::ApplyOverrides(GameObject& instance, const DocumentJson& o
         for (auto entry = byType.begin(); entry != byType.end(); ++entry) {
             Step at(*this, entry.key());
             const TypeDescription* type = ComponentRegistry::Global().Find(entry.key());
-            if (!type || !type->isComponent()) Fail("a registered component type", DocumentJson(entry.key()));
+            if (!type || !type->isComponent())
+                Fail("a registered component type" + ComponentRegistry::Global().SuggestComponent(entry.key()),
+                     DocumentJson(entry.key()));
             Object* component = type->FindOn(*target);
             if (!component) Fail("a component the object has", DocumentJson(entry.key()));
             type->ReadFields(static_cast<Component*>(component), entry.value(), *this);

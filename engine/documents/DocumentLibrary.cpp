@@ -11,6 +11,7 @@
 #include "engine/documents/DocumentBuilder.h"
 #include "engine/documents/DocumentError.h"
 #include "engine/documents/DocumentLimits.h"
+#include "engine/documents/NameSuggestion.h"
 
 namespace engine {
 
@@ -152,7 +153,8 @@ DocumentLibrary::Template_& DocumentLibrary::Load(std::string_view name, ReadCon
     // Anything else under that name (a FIFO, a folder) is refused by the read, saying what it is.
     std::error_code ec;
     bool exists = inlineTemplates_.contains(name) || (IsPlainName(name) && std::filesystem::exists(folder_ / entry->file, ec));
-    if (!exists) from.Fail("the name of a template in templates/", DocumentJson(name));
+    if (!exists)
+        from.Fail("the name of a template in templates/" + NameSuggestion::For(name, TemplateNames()), DocumentJson(name));
     if (chain_.size() >= DocumentLimits::kMaxTemplateChain) {
         std::string names;
         for (const std::string& outer : chain_) names += outer + " > ";

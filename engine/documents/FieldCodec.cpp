@@ -121,8 +121,10 @@ const DocumentJson& CallMember(const DocumentJson& call, const char* name, ReadC
 const TypeDescription& CallType(const DocumentJson& call, ReadContext& context) {
     ReadContext::Step at(context, "component");
     const DocumentJson& name = CallMember(call, "component", context);
-    const TypeDescription* type = ComponentRegistry::Global().Find(ReadText(name, "a registered component type", context));
-    if (!type || type->kind() == TypeDescription::Kind::Record) context.Fail("a registered component type", name);
+    const std::string& text = ReadText(name, "a registered component type", context);
+    const TypeDescription* type = ComponentRegistry::Global().Find(text);
+    if (!type || type->kind() == TypeDescription::Kind::Record)
+        context.Fail("a registered component type" + ComponentRegistry::Global().SuggestComponent(text), name);
     return *type;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/documents/TypeDescription.h"
 
 #include "engine/Component.h"
+#include "engine/documents/NameSuggestion.h"
 #include "engine/documents/ReadContext.h"
 #include "engine/documents/WriteContext.h"
 
@@ -10,21 +11,6 @@
 
 namespace engine {
 namespace {
-std::size_t EditDistance(std::string_view a, std::string_view b) {
-    std::vector<std::size_t> row(b.size() + 1);
-    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
-    for (std::size_t i = 1; i <= a.size(); ++i) {
-        std::size_t diagonal = row[0];
-        row[0] = i;
-        for (std::size_t j = 1; j <= b.size(); ++j) {
-            std::size_t above = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-            diagonal = above;
-        }
-    }
-    return row[b.size()];
-}
-
 // Fresh instances refer to nothing, so their defaults need no document.
 class NoDocument final : public WriteContext {
 public:
@@ -73,14 +59,10 @@ void TypeDescription::ReadFields(void* owner, const DocumentJson& members, ReadC
 }
 
 std::string TypeDescription::Suggestion(std::string_view misspelt) const {
-    // Slips of a letter or two; anything further off is more likely a field of another type.
-    const FieldDescription* closest = nullptr;
-    std::size_t best = 3;
-    for (const auto& field : fields_) {
-        std::size_t d = EditDistance(misspelt, field.name);
-        if (d < best) best = d, closest = &field;
-    }
-    return closest ? " (is \"" + closest->name + "\" meant?)" : "";
+    std::vector<std::string> names;
+    names.reserve(fields_.size());
+    for (const auto& field : fields_) names.push_back(field.name);
+    return NameSuggestion::For(misspelt, names);
 }
 
 DocumentJson TypeDescription::WriteFields(const void* owner, WriteContext& context) const {

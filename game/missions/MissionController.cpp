@@ -17,7 +17,6 @@
 #include "game/presentation/XTweenAlpha.h"
 #include "game/presentation/XTweener.h"
 #include "game/squad/PlayerAIController.h"
-#include "game/state/DesignEvents.h"
 #include "game/state/SaveSystem.h"
 
 namespace outpost {
@@ -162,8 +161,8 @@ void MissionController::FinishMission() {
     RunZoneAction();
     CalculateMissionRewards();
     MissionExited();
+    // The completion's design event went out with its record above: once per completion.
     if (replayTime > 0) StartRoutine("RestartMission", RestartMission());
-    DesignEvents::Send("MissionCompleted:" + std::to_string(missionID));
 }
 
 void MissionController::CalculateMissionRewards() {
@@ -259,6 +258,9 @@ void MissionController::LoadMissionComplete() {
     // Troops freed by a completion in an earlier launch are already in the saved squad.
     for (auto* troop : gameObject().GetComponentsInChildren<PlayerAIController>(false)) troop->ShouldNotBeAddedToParty = true;
     RunZoneAction();
+    // Done in an earlier launch reads as done: a full bar, as the completion left it.
+    missionCompletion = missionFinalValue;
+    RaiseCompletionRate();
 }
 
 }  // namespace outpost

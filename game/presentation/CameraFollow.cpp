@@ -35,8 +35,11 @@ void CameraFollow::LateUpdate() {
     const float share = 1.0f - std::exp(-followSpeed * engine::Time::deltaTime());
     const engine::Vector3 goal = followed->transform().position();
     const engine::Vector3 position = transform().position();
-    transform().SetPosition(position + (goal + offset - position) * share);
-    transform().LookAt(goal);
+    const engine::Vector3 next = position + (goal + offset - position) * share;
+    transform().SetPosition(next);
+    // Along the offset, not at the target: a jump of the target (a respawn) moves the view with
+    // it instead of swinging it round while the camera catches up.
+    transform().LookAt(next - offset);
 }
 
 }  // namespace outpost

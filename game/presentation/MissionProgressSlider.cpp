@@ -19,10 +19,15 @@ void MissionProgressSlider::Awake() {
 }
 
 // The name is the mission object's, which a template instance only gets once it is placed.
-void MissionProgressSlider::Start() {
+void MissionProgressSlider::Start() { ShowName(); }
+
+void MissionProgressSlider::ShowName() {
     MissionController* watched = mission.get();
     engine::Text* text = label.get();
-    if (watched && text) text->text = watched->gameObject().name();
+    if (!watched || !text) return;
+    // A done mission carries a mark beside its name, so a full bar does not read as "working".
+    const bool done = !watched->MissionEnabled() && watched->MissionCompletion() >= watched->MissionFinalValue();
+    text->text = watched->gameObject().name() + (done ? kDoneMark : "");
 }
 
 void MissionProgressSlider::MissionCompletionRateEventCallback(int id, int value, int maximum) {
@@ -32,6 +37,7 @@ void MissionProgressSlider::MissionCompletionRateEventCallback(int id, int value
     bar->minValue = 0;
     bar->maxValue = static_cast<float>(maximum);
     bar->SetValue(static_cast<float>(value));
+    ShowName();
 }
 
 }  // namespace outpost

@@ -13,9 +13,11 @@ class MissionController;
 
 /// Shows a mission's progress on a slider: listens to the completion-rate channel and keeps
 /// the slider at the mission's value out of its maximum; `label`, when set, shows the mission's
-/// name.
+/// name, with a mark once it is done.
 class MissionProgressSlider : public engine::Component {
 public:
+    static constexpr const char* kDoneMark = " \u2713";
+
     engine::Handle<MissionController> mission;
     engine::Handle<engine::Slider> slider;
     engine::Handle<engine::Text> label;
@@ -27,6 +29,7 @@ public:
 
 private:
     void MissionCompletionRateEventCallback(int id, int value, int maximum);
+    void ShowName();
 
     std::vector<engine::Subscription> subscriptions_;
 };

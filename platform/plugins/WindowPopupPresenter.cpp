@@ -6,6 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "platform/plugins/SystemBrowser.h"
 
 namespace platform {
 namespace {
@@ -91,10 +92,21 @@ void WindowPopupPresenter::Present(const PrivacyPopupContent& content, PrivacyPo
     AddText(panel, "Description", content.description, 20, {0.5f, 1}, {0, -135}, {600, 110});
     cancelMessage_ = &AddText(panel, "Cancel message", "", 18, {0.5f, 0}, {0, 185}, {600, 30});
     cancelMessage_->color = kWarning;
+    // A link that opens nothing must say so, or the button looks broken; the address is shown so
+    // the player can still read the text elsewhere.
+    auto link = [this, popup = std::weak_ptr<PrivacyPopupActions*>(showing_)](bool (PrivacyPopupActions::*open)(),
+                                                                            std::string what, std::string url) {
+        return [this, popup, open, what = std::move(what), url = std::move(url)] {
+            auto showing = popup.lock();
+            if (!showing || ((**showing).*open)()) return;
+            ShowCancelMessage(SystemBrowser::IsWebAddress(url) ? "No browser could be opened for the " + what + ": " + url
+                                                               : "The " + what + " has no web address to open");
+        };
+    };
     AddButton(panel, "Terms of service", content.termsOfServiceButton, kLinkButton, {-150, 130}, {260, 46},
-              act([](PrivacyPopupActions& a) { a.OpenTermsOfService(); }));
+              link(&PrivacyPopupActions::OpenTermsOfService, "terms of service", content.termsOfServiceUrl));
     AddButton(panel, "Privacy policy", content.privacyPolicyButton, kLinkButton, {150, 130}, {260, 46},
-              act([](PrivacyPopupActions& a) { a.OpenPrivacyPolicy(); }));
+              link(&PrivacyPopupActions::OpenPrivacyPolicy, "privacy policy", content.privacyPolicyUrl));
     AddButton(panel, "Accept", content.acknowledgeButton, kAcceptButton, {0, 55}, {360, 58},
               act([](PrivacyPopupActions& a) { a.Accept(); }));
     dialog_ = root;

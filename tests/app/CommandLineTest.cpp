@@ -23,6 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using outpost::testing::ProcessResult;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 struct TempDir : outpost::testing::TempFolder {
     TempDir() : TempFolder("outpost-cli") {}
@@ -108,6 +109,31 @@ TEST(CommandLine, HelpDocumentsTheOptionsAndTheExitCodes) {
                              "  0  the run ended and everything was saved", "  2  the command line is wrong",
                              "  3  another Outpost is using the data directory"}) {
         EXPECT_THAT(result.out, HasSubstr(part));
+    }
+}
+
+// Defaults that hold only headless must not read as the window's: the help says where each holds.
+TEST(CommandLine, HelpShowsNoHeadlessDefaultAsIfItHeldInTheWindow) {
+    std::ostringstream out, err;
+    const char* argv[] = {"outpost", "--help"};
+    const auto line = outpost::CommandLine::Parse(2, argv, out, err);
+    EXPECT_EQ(line.exitCode, std::optional<int>(outpost::kExitOk));
+    const std::string help = out.str();
+    for (const char* shownAsDefault : {"=60", "=accept-after:1"}) EXPECT_THAT(help, Not(HasSubstr(shownAsDefault))) << help;
+    for (const char* said : {"headless (default 60)", "screenshot (default 1)", "until quit", "headless default accept-after:1",
+                             "the window shows the dialog unless given"})
+        EXPECT_THAT(help, HasSubstr(said)) << help;
+}
+
+TEST(CommandLine, ABadPrivacyPopupPolicyListsTheValidOnes) {
+    for (const char* bad : {"sometimes", "accept-after:-1", "accept-after:x", ""}) {
+        SCOPED_TRACE(bad);
+        std::ostringstream out, err;
+        const char* argv[] = {"outpost", "--privacy-popup", bad};
+        const auto line = outpost::CommandLine::Parse(3, argv, out, err);
+        EXPECT_EQ(line.exitCode, std::optional<int>(outpost::kExitUsage));
+        EXPECT_THAT(err.str(), HasSubstr("--privacy-popup: expected accept, accept-after:N (N seconds, 0 or more) or never, not \"" +
+                                         std::string(bad) + "\""));
     }
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/HeadlessRunner.h"
+#include "engine/AdvertisingIdentifier.h"
 #include "engine/Debug.h"
 #include "game/state/Epoch.h"
 #include "tests/support/Unprivileged.h"
@@ -320,11 +321,44 @@ TEST(HeadlessRunner, AnUnansweredPopupAsksAgainAtTheNextLaunch) {
     ASSERT_EQ(outpost::HeadlessRunner(options).Run(first, err), 0) << err.str();
     EXPECT_TRUE(Contains(first.str(), "privacy popup: shown 1, accepted 0")) << first.str();
     EXPECT_TRUE(Contains(first.str(), "consent: PrivacyPolicy Unknown Analytics Unknown")) << first.str();
+    EXPECT_FALSE(Contains(first.str(), "AdvertisingIdentifier Granted")) << "nobody granted anything yet: " << first.str();
 
     options.privacyPopup = {platform::PrivacyPopupPolicy::Kind::AcceptAfter, 0};
     std::ostringstream second;
     ASSERT_EQ(outpost::HeadlessRunner(options).Run(second, err), 0) << err.str();
     EXPECT_TRUE(Contains(second.str(), "privacy popup: shown 1, accepted 1")) << second.str();
+}
+
+// The identifier's status follows the device, not the popup: the summary says which was asked and
+// what it answered, so a fresh save does not read as if the player had granted it.
+TEST(HeadlessRunner, TheSummarySaysTheDeviceAnsweredForTheAdvertisingIdentifier) {
+    engine::Debug::SetConsoleEnabled(false);
+    const engine::AdvertisingIdentifier::Settings before = engine::AdvertisingIdentifier::Current();
+    struct Case {
+        bool supported, limited;
+        const char* line;
+    };
+    for (const Case& c : {Case{true, false, "it answered tracking allowed (Granted)"},
+                          Case{true, true, "it answered tracking limited (Denied)"},
+                          Case{false, false, "the device has no such request (Denied)"}}) {
+        SCOPED_TRACE(c.line);
+        auto device = before;
+        device.supported = c.supported;
+        device.limitAdTracking = c.limited;
+        engine::AdvertisingIdentifier::Configure(device);
+        TempDir dir;
+        outpost::HeadlessRunner::Options options;
+        options.seconds = 1;
+        options.dataDir = dir.path;
+        options.assetsDir = OUTPOST_SOURCE_DIR "/assets";
+        options.privacyPopup = {platform::PrivacyPopupPolicy::Kind::Never, 0};
+        std::ostringstream out, err;
+        ASSERT_EQ(outpost::HeadlessRunner(options).Run(out, err), 0) << err.str();
+        EXPECT_TRUE(Contains(out.str(), std::string("\nadvertising identifier: asked of the device, not the player; ") + c.line +
+                                            "\n"))
+            << out.str();
+    }
+    engine::AdvertisingIdentifier::Configure(before);
 }
 
 }  // namespace

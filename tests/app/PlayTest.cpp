@@ -42,7 +42,7 @@ TEST_F(Play, TheCommanderWorksTheRangeByTheStickAndItsTroopsJoinTheSavedSquad) {
                                     "3 0 0        # let go again: it goes on and is done\n"
                                     "1 0 -1       # and out of the range\n");
     ASSERT_EQ(first.exitCode, 0) << first.err;
-    EXPECT_THAT(first.out, HasSubstr("design events: FirstAppLaunch MissionCompleted:1 MissionCompleted:1\n"));
+    EXPECT_THAT(first.out, HasSubstr("design events: FirstAppLaunch MissionCompleted:1\n"));
     EXPECT_THAT(first.out, HasSubstr("#1 Target range: closed, saved completed"));
     for (const char* untouched : {"#2 Vegetable patch: open\n", "#3 Lookout: open\n", "#21 Grenade pit: open\n"})
         EXPECT_THAT(first.out, HasSubstr(untouched));
@@ -76,8 +76,7 @@ TEST_F(Play, AFightIsFought) {
                                     "3.4 -1 0.1176   # across to the enemy outpost\n"
                                     "6 0 0           # let go: the squad fights\n");
     ASSERT_EQ(first.exitCode, 0) << first.err;
-    EXPECT_THAT(first.out, HasSubstr("design events: FirstAppLaunch MissionCompleted:1 MissionCompleted:1 "
-                                     "MissionCompleted:61 MissionCompleted:61\n"));
+    EXPECT_THAT(first.out, HasSubstr("design events: FirstAppLaunch MissionCompleted:1 MissionCompleted:61\n"));
     EXPECT_THAT(first.out, HasSubstr("#61 Enemy outpost: closed, saved completed"));
     EXPECT_THAT(first.out, HasSubstr("balances: MONEY 0, WORKER_UNITS 11, Total_WORKER_UNITS 11\n"));
     EXPECT_THAT(first.out, HasSubstr("commander at x -11.0, z 6.0\n"));

@@ -359,6 +359,49 @@ TEST(Screenshot, AFreshSaveShowsThePrivacyPopupAsADialogOverTheGame) {
     EXPECT_GT(picture.CountNear({51, 140, 77}, 6), 15000) << "one whole accept button";
 }
 
+// A scene whose document is refused: the error is shown in the window instead of a black frame,
+// and the run fails.
+constexpr const char* kBrokenDocument =
+    R"({"objects": [{"name": "Sun", "components": [{"component": "engine::Lihgt"}]}]})";
+
+TEST(Screenshot, OfASceneThatFailsToLoadShowsTheErrorAndFails) {
+    TempDir dir;
+    const auto assets = dir.path / "assets";
+    WriteFile(assets / "scenes/Broken.json", kBrokenDocument);
+    const auto file = dir.path / "broken.png";
+    const auto run = RunUnderXvfb(OUTPOST_EXECUTABLE, {"--screenshot", file.string(), "--seconds", "0.1", "--scene", "Broken",
+                                                       "--assets", assets.string(), "--data-dir", (dir.path / "data").string()});
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.err.find("the scene \"Broken\" could not be loaded"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("(is \"engine::Light\" meant?)"), std::string::npos) << run.err;
+    const Picture picture(file);
+    ASSERT_EQ(picture.width, 1280) << "the frame is still written, showing why";
+    EXPECT_TRUE(Near(picture.At(640, 700), {89, 20, 20})) << "the error panel fills the window";
+    EXPECT_GT(picture.CountNear({255, 217, 77}, 40, 0, 0, 1280, 80), 200) << "its title at the top";
+    EXPECT_GT(picture.CountNear({255, 255, 255}, 40, 0, 80, 1280, 400), 300) << "the reasons below it";
+}
+
+TEST(Window, OfASceneThatFailsToLoadStaysOpenOnTheErrorAndExits1WhenClosed) {
+    if (RanUnderXvfb()) return;
+    engine::Debug::SetConsoleEnabled(false);
+    TempDir dir;
+    WriteFile(dir.path / "assets/scenes/Broken.json", kBrokenDocument);
+    auto options = SmallWindow(dir.path);
+    options.assetsDir = dir.path / "assets";
+    options.firstScene = "Broken";
+    bool shown = false;
+    options.afterFrame = [&](std::uint64_t frame) {
+        if (frame == 30) {
+            shown = engine::GameObject::Find("Load failure") != nullptr;
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        }
+    };
+    EXPECT_EQ(outpost::WindowRunner(options).Run(std::cerr), 1);
+    EXPECT_TRUE(shown) << "the window showed the error until it was closed";
+}
+
 TEST(Screenshot, OfASceneThatDoesNotExistIsRefused) {
     TempDir dir;
     auto args = GameArguments(dir.path / "never.png", dir, "1");
@@ -383,20 +426,24 @@ TEST(Window, WithoutADisplayPlayingIsRefusedRatherThanRunUnseen) {
     TempDir dir;
     // Bounded: a game that ran unseen would never end by itself.
     const auto run = outpost::testing::RunProcess(
-        "/usr/bin/env", {"-u", "DISPLAY", kNoLeakReport, "timeout", "60", OUTPOST_EXECUTABLE, "--data-dir",
-                         (dir.path / "data").string(), "--assets", OUTPOST_SOURCE_DIR "/assets"});
+        "/usr/bin/env", {"-u", "DISPLAY", "-u", "XDG_RUNTIME_DIR", "-u", "WAYLAND_DISPLAY", kNoLeakReport, "timeout", "60",
+                         OUTPOST_EXECUTABLE, "--data-dir", (dir.path / "data").string(), "--assets",
+                         OUTPOST_SOURCE_DIR "/assets"});
     EXPECT_EQ(run.exitCode, 1) << run.err;
     EXPECT_NE(run.err.find("no display"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("XDG_RUNTIME_DIR"), std::string::npos) << "one line that says what is wrong: " << run.err;
 }
 
 TEST(Screenshot, WithoutADisplayTheFrameIsDrawnOffscreen) {
     TempDir dir;
     const auto file = dir.path / "offscreen.png";
     auto args = GameArguments(file, dir, "0.5");
-    args.insert(args.begin(), {"-u", "DISPLAY", kNoLeakReport, OUTPOST_EXECUTABLE});
+    args.insert(args.begin(), {"-u", "DISPLAY", "-u", "XDG_RUNTIME_DIR", "-u", "WAYLAND_DISPLAY", kNoLeakReport,
+                               OUTPOST_EXECUTABLE});
     const auto run = outpost::testing::RunProcess("/usr/bin/env", args);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_GT(Picture(file).DistinctColours(), 50u);
+    EXPECT_EQ(run.err, "") << "nothing went wrong, so nothing is said";
 }
 
 // Seen from straight above on black, lit by white ambient light only so colours come out exact:

@@ -82,7 +82,7 @@ TEST_F(MissionTest, ZeroFinalValueCompletesOnTheFirstStep) {
     EXPECT_EQ(f.completedIds, std::vector<int>{1});
 }
 
-TEST_F(MissionTest, CompletionSavesRaisesInOrderAndSendsTheDesignEventTwice) {
+TEST_F(MissionTest, CompletionSavesRaisesInOrderAndSendsTheDesignEventOnce) {
     m.missionFinalValue = 2;
     f.Enable();
     f.rates.clear();
@@ -94,7 +94,7 @@ TEST_F(MissionTest, CompletionSavesRaisesInOrderAndSendsTheDesignEventTwice) {
     auto& records = f.game.save->GetMissions().missionData;
     ASSERT_EQ(records.size(), 1u);
     EXPECT_TRUE(records[0].missionCompleted);
-    EXPECT_EQ(platform::DesignEventSdk::EventNames(), (std::vector<std::string>{"MissionCompleted:1", "MissionCompleted:1"}));
+    EXPECT_EQ(platform::DesignEventSdk::EventNames(), (std::vector<std::string>{"MissionCompleted:1"}));
     // A completed mission ignores stop and start events.
     f.StopWork();
     f.StartWork();
@@ -133,7 +133,7 @@ TEST_F(MissionTest, CompletionEffectsComeInTheirOrder) {
     EXPECT_EQ(order, (std::vector<std::string>{"rate saved events 1 closed", "completed tween backward", "zone tween forward",
                                                "units paid 1", "exited replay off events 1"}));
     EXPECT_TRUE(m.IsRoutineRunning("RestartMission"));
-    EXPECT_EQ(designEvents(), "2");
+    EXPECT_EQ(designEvents(), "1") << "one design event per completion";
 }
 
 TEST_F(MissionTest, SwitchingOffMidWorkKeepsTheCounterAndWorkResumesOnTheNextStart) {
@@ -173,7 +173,7 @@ TEST_F(MissionTest, RestartMissionBaseReopensTheSavedRecordAfterTheReplayTime) {
     world.StepSeconds(0.1);
     EXPECT_TRUE(m.MissionEnabled());
     EXPECT_FALSE(f.game.save->GetMissions().missionData.at(0).missionCompleted);
-    EXPECT_EQ(platform::DesignEventSdk::EventNames().size(), 3u);  // two for the completion, one for the reset
+    EXPECT_EQ(platform::DesignEventSdk::EventNames().size(), 2u);  // one for the completion, one for the reset
 }
 
 TEST_F(MissionTest, IndicatorTweenIsRewoundOnEnableAndPlayedOnCompletion) {

@@ -139,4 +139,20 @@ TEST_F(WindowPopupTest, LinkButtonsOpenOnlyWebAddresses) {
     EXPECT_TRUE(plugin->showing().has_value());
 }
 
+// Without a browser the buttons would do nothing at all: the dialog says why, naming the address.
+TEST_F(WindowPopupTest, ALinkThatCannotBeOpenedSaysSoInTheDialog) {
+    platform::SystemBrowser::SetLauncher([](const std::string&) { return false; });  // no browser here
+    EXPECT_EQ(TextOf("Cancel message"), "");
+    Click(CentreOf("Terms of service"));
+    EXPECT_EQ(TextOf("Cancel message"), "No browser could be opened for the terms of service: https://example.test/terms");
+    Click(CentreOf("Privacy policy"));  // refused before any browser is tried
+    EXPECT_EQ(TextOf("Cancel message"), "The privacy policy has no web address to open");
+    EXPECT_TRUE(plugin->showing().has_value()) << "the popup stays up";
+
+    platform::SystemBrowser::SetLauncher([](const std::string&) { return true; });
+    Click(CentreOf("Accept"));
+    world.StepFrame();
+    EXPECT_EQ(presenter->dialog(), nullptr);
+}
+
 }  // namespace

@@ -215,6 +215,19 @@ TEST_F(SceneDocuments, ABadDocumentIsRefusedWholeAndThePreviousSceneKeepsRunning
              {"NoObjects", R"({"things": []})", "scenes/NoObjects.json: /: expected a scene {\"objects\": [...]}"},
              {"UnknownType", R"({"objects": [{"components": [{"component": "test::Nope"}]}]})",
               "scenes/UnknownType.json: /objects/0/components/0/component: expected a registered component type, got \"test::Nope\""},
+             // A slip of a letter or two in a name gets the name meant, as a misspelt field does.
+             {"MisspeltType", R"({"objects": [{"components": [{"component": "test::Prboe"}]}]})",
+              "scenes/MisspeltType.json: /objects/0/components/0/component: expected a registered component type "
+              "(is \"test::Probe\" meant?), got \"test::Prboe\""},
+             {"TypeWithoutItsNamespace", R"({"objects": [{"components": [{"component": "Probe"}]}]})",
+              "scenes/TypeWithoutItsNamespace.json: /objects/0/components/0/component: expected a registered component "
+              "type (is \"test::Probe\" meant?), got \"Probe\""},
+             {"MisspeltOverriddenType", R"({"objects": [{"template": "Crate", "overrides": {"": {"components": {"test::Probes": {}}}}}]})",
+              "scenes/MisspeltOverriddenType.json: /objects/0/overrides//components/test::Probes: expected a registered "
+              "component type (is \"test::Probe\" meant?), got \"test::Probes\""},
+             {"MisspeltTemplate", R"({"objects": [{"template": "Crtae"}]})",
+              "scenes/MisspeltTemplate.json: /objects/0/template: expected the name of a template in templates/ "
+              "(is \"Crate\" meant?), got \"Crtae\""},
              {"Misspelt", R"({"objects": [{"components": [{"component": "test::Probe", "lable": "x"}]}]})",
               "scenes/Misspelt.json: /objects/0/components/0/lable: expected a field of test::Probe (is \"label\" meant?), got \"lable\""},
              {"WrongKind", R"({"objects": [{}, {}, {}, {"components": [{"component": "test::Probe"}, {"component": "test::Probe", "value": "abc"}]}]})",

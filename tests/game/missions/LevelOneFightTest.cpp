@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/FindObjects.h"
@@ -128,6 +130,32 @@ TEST_F(LevelOneFight, WorkingTheOutpostSendsShotsBothWaysUntilThePlayerTouchesTh
     input.SetKey(engine::KeyCode::Space, true);  // walking off
     world.StepSeconds(1);
     EXPECT_EQ(outpost::testing::WatchShots(world, "Tracer", 1, {}).most, 0) << "the hero fires on while walking";
+}
+
+// What the player sees of a won outpost: its crates are thrown up into the air and tumble down
+// around it, none of them onto the zone where the commander stands.
+TEST_F(LevelOneFight, AWonOutpostThrowsItsCratesUpAndNoneLandsInItsZone) {
+    Load();
+    std::vector<std::pair<engine::Rigidbody*, engine::Vector3>> pieces;
+    for (auto* crates : Crates())
+        for (auto* piece : crates->gameObject().GetComponentsInChildren<engine::Rigidbody>())
+            pieces.emplace_back(piece, piece->transform().position());
+    ASSERT_EQ(pieces.size(), 12u);
+    Fight();
+    KillTheGroup();
+    float highest = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        world.StepFrame();
+        for (auto& [piece, start] : pieces) highest = std::max(highest, piece->transform().position().y - start.y);
+    }
+    EXPECT_GT(highest, 1.0f) << "thrown up";
+    world.StepSeconds(5);
+    const engine::Vector3 zone = GameObject::Find("Enemy outpost")->transform().position();
+    for (auto& [piece, start] : pieces) {
+        const engine::Vector3 at = piece->transform().position();
+        EXPECT_LT(at.y, start.y + 0.5f) << "come down again";
+        EXPECT_GT(engine::Vector3(at.x - zone.x, 0, at.z - zone.z).magnitude(), 2.5f) << "landed in the zone";
+    }
 }
 
 }  // namespace

@@ -57,6 +57,21 @@ TEST(CameraFollow, CatchesUpAtTheSamePaceWhateverTheFrameRate) {
     EXPECT_NEAR(reached[0].x, reached[1].x, 0.05f);
 }
 
+// A respawn moves the commander far in one frame: the camera glides after it, facing the same
+// way all along, instead of swinging round towards it.
+TEST(CameraFollow, GlidesAfterAJumpWithoutTurning) {
+    outpost::testing::TestWorld world;
+    Rig rig(world);
+    world.StepFrame();
+    const Vector3 facing = rig.follow->transform().forward();
+    rig.target->transform().SetPosition({-20, 0, -15});
+    for (int frame = 0; frame < 120; ++frame) {
+        world.StepFrame();
+        ExpectNear(rig.follow->transform().forward(), facing, 1e-4f);
+    }
+    ExpectNear(rig.follow->transform().position(), {-20, 10, -23}, 0.01f);
+}
+
 TEST(CameraFollow, StaysWhereItIsOnceTheTargetIsGone) {
     outpost::testing::TestWorld world;
     Rig rig(world);

@@ -21,13 +21,13 @@ ReadContext::Step::Step(ReadContext& context, std::size_t index)
     context_.pointer_ += std::to_string(index);
 }
 
-void ReadContext::Fail(std::string_view expected, const DocumentJson& got) const {
+void ReadContext::Fail(std::string_view expected, const DocumentValue& got) const {
     Fail("expected " + std::string(expected) + ", got " + Describe(got));
 }
 
 void ReadContext::Fail(std::string message) const { throw DocumentError(file(), pointer_, std::move(message)); }
 
-std::string ReadContext::Describe(const DocumentJson& value) {
+std::string ReadContext::Describe(const DocumentValue& value) {
     std::string text = value.dump();
     constexpr std::size_t kLongest = 60;
     if (text.size() > kLongest) text = text.substr(0, kLongest) + "...";

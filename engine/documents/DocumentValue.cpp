@@ -140,15 +140,6 @@ DocumentValue::Items::Items(const DocumentValue& list) {
     end_.index_ = list.After() - 1;  // the closing bracket
 }
 
-DocumentValue DocumentValue::Items::iterator::operator*() const {
-    return json_ ? DocumentValue((*json_)[index_]) : DocumentValue(tape_, index_);
-}
-
-DocumentValue::Items::iterator& DocumentValue::Items::iterator::operator++() {
-    index_ = json_ ? index_ + 1 : DocumentValue(tape_, index_).After();
-    return *this;
-}
-
 DocumentValue::Members::Members(const DocumentValue& object) {
     if (object.json_) {
         begin_.json_ = end_.json_ = object.json_;
@@ -164,21 +155,6 @@ DocumentValue::Members::Members(const DocumentValue& object) {
     }
     begin_.index_ = object.index_ + 1;
     end_.index_ = object.After() - 1;
-}
-
-DocumentValue::Member DocumentValue::Members::iterator::operator*() const {
-    if (json_) return {at_.key(), DocumentValue(at_.value())};
-    return {DocumentValue(tape_, index_).TapeText(), DocumentValue(tape_, index_ + 1)};
-}
-
-DocumentValue::Members::iterator& DocumentValue::Members::iterator::operator++() {
-    if (json_) {
-        ++at_;
-        ++index_;
-    } else {
-        index_ = DocumentValue(tape_, index_ + 1).After();
-    }
-    return *this;
 }
 
 }  // namespace engine

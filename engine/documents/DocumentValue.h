@@ -160,6 +160,31 @@ private:
     iterator end_;
 };
 
+// Walking is inline: every reader walks every member and item of a document.
+inline DocumentValue DocumentValue::Items::iterator::operator*() const {
+    return json_ ? DocumentValue((*json_)[index_]) : DocumentValue(tape_, index_);
+}
+
+inline DocumentValue::Items::iterator& DocumentValue::Items::iterator::operator++() {
+    index_ = json_ ? index_ + 1 : DocumentValue(tape_, index_).After();
+    return *this;
+}
+
+inline DocumentValue::Member DocumentValue::Members::iterator::operator*() const {
+    if (json_) return {at_.key(), DocumentValue(at_.value())};
+    return {DocumentValue(tape_, index_).TapeText(), DocumentValue(tape_, index_ + 1)};
+}
+
+inline DocumentValue::Members::iterator& DocumentValue::Members::iterator::operator++() {
+    if (json_) {
+        ++at_;
+        ++index_;
+    } else {
+        index_ = DocumentValue(tape_, index_ + 1).After();
+    }
+    return *this;
+}
+
 inline DocumentValue::Items DocumentValue::items() const { return Items(*this); }
 inline DocumentValue::Members DocumentValue::members() const { return Members(*this); }
 

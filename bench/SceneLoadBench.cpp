@@ -1,8 +1,10 @@
 // Loading a scene document of 10,000 objects, each with a transform and one component with three
-// scene-set fields, through the end of Start. scripts/bench prints it beside Godot 3 loading,
-// instancing and adding the same scene.
+// scene-set fields, through the end of Start. BM_LoadSceneFirstAndSecond times the first load of a
+// fresh process and the second one after it; scripts/bench runs it beside Godot 3 loading,
+// instancing and adding the same scene, a fresh process on each side.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <fstream>
 #include <string>
 
@@ -63,6 +65,39 @@ void BM_LoadSceneDocument(benchmark::State& state) {
     state.counters["objects"] = kObjects;
 }
 BENCHMARK(BM_LoadSceneDocument)->Unit(benchmark::kMillisecond);
+
+/// Milliseconds of one load of "Bench", through Start (kept whole for profilers to count).
+[[gnu::noinline]] double TimedLoad(BenchEngine& bench) {
+    auto& scenes = bench.engine->scenes();
+    const auto started = std::chrono::steady_clock::now();
+    scenes.LoadScene("Bench");
+    bench.engine->Tick(kFrame);
+    bench.engine->Tick(kFrame);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+}
+
+// Cold: nothing of a load has run in this process yet (run it alone, in a fresh process).
+// Warm: the second load, after the first scene is gone.
+void BM_LoadSceneFirstAndSecond(benchmark::State& state) {
+    BenchEngine bench("scene-load-cold");
+    WriteScene(bench.dir / "assets/scenes/Bench.json");
+    std::ofstream(bench.dir / "assets/scenes/Empty.json") << R"({"objects": []})";
+    auto& scenes = bench.engine->scenes();
+    scenes.SetDocuments(std::make_unique<engine::DocumentLibrary>(bench.dir / "assets"));
+    double cold = 0, warm = 0;
+    for (auto _ : state) {
+        cold = TimedLoad(bench);
+        state.PauseTiming();
+        scenes.LoadScene("Empty");
+        bench.engine->Tick(kFrame);
+        state.ResumeTiming();
+        warm = TimedLoad(bench);
+    }
+    if (scenes.GetActiveScene().rootObjects().size() != kObjects) state.SkipWithError("the scene did not load");
+    state.counters["cold_us"] = cold * 1e3;
+    state.counters["warm_us"] = warm * 1e3;
+}
+BENCHMARK(BM_LoadSceneFirstAndSecond)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -8,6 +8,7 @@ find_package(OpenSSL REQUIRED COMPONENTS Crypto)
 find_package(ICU REQUIRED COMPONENTS uc i18n)
 find_package(Freetype REQUIRED)
 find_package(CLI11 CONFIG REQUIRED)
+find_package(simdjson 3.0 CONFIG REQUIRED)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_image SDL2_ttf)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
@@ -21,6 +22,10 @@ target_link_libraries(outpost_deps_engine INTERFACE
 # other room (bench/ asks for it by name to compare against it).
 add_library(outpost_deps_physics INTERFACE)
 target_link_libraries(outpost_deps_physics INTERFACE PkgConfig::BULLET)
+
+# Only engine/documents includes simdjson (scene, template and record text); linked privately.
+add_library(outpost_deps_documents INTERFACE)
+target_link_libraries(outpost_deps_documents INTERFACE simdjson::simdjson)
 
 add_library(outpost_deps_platform INTERFACE)
 target_link_libraries(outpost_deps_platform INTERFACE CURL::libcurl nlohmann_json::nlohmann_json)

@@ -249,8 +249,11 @@ void Engine::Compact(ListKind kind) {
 }
 
 void Engine::SortByExecutionOrder(std::vector<Handle<Component>>& batch) {
-    // Stable: equal orders keep the order in which the components were made.
-    std::ranges::stable_sort(batch, {}, [](const Handle<Component>& h) { return h ? h->executionOrder_ : 0; });
+    // Stable: equal orders keep the order in which the components were made. A scene's batch is
+    // mostly in order already, and checking costs a fraction of sorting.
+    const auto order = [](const Handle<Component>& h) { return h ? h->executionOrder_ : 0; };
+    if (std::ranges::is_sorted(batch, {}, order)) return;
+    std::ranges::stable_sort(batch, {}, order);
 }
 
 void Engine::Refresh(Component& c) {

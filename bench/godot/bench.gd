@@ -1,8 +1,10 @@
 # The engine-tick scenes of bench/EngineTickBench.cpp, for Godot 3: --nodes=N nodes (10,000 by
 # default) with an empty _process ("empty"), moving toward a target ("follower"), or processing
 # with no script at all ("native": the engine's own dispatch). Prints nanoseconds per node per frame.
-# With --mode=load, the scene of bench/SceneLoadBench.cpp: loads, instances and adds a saved scene
-# of 10,000 nodes with a script of three exported values; prints milliseconds.
+# With --mode=save, writes the scene of bench/SceneLoadBench.cpp: 10,000 nodes with a script of
+# three exported values. With --mode=load, in a fresh process, loads, instances and adds that
+# scene twice, freeing the first copy between: prints the milliseconds of the first (cold) and of
+# the second (warm) load.
 extends SceneTree
 
 const WARMUP = 60
@@ -22,8 +24,10 @@ func _init():
 			mode = arg.substr(7)
 		elif arg.begins_with("--nodes="):
 			nodes = int(arg.substr(8))
-	if mode == "load":
+	if mode == "save":
 		save_load_scene()
+		return
+	if mode == "load":
 		return
 	measured = max(60, NODE_FRAMES / nodes)
 	var target = Spatial.new()
@@ -64,16 +68,25 @@ func save_load_scene():
 	ResourceSaver.save(SCENE, packed)
 	top.free()
 
-func measure_load():
+func timed_load():
 	var started_at = OS.get_ticks_usec()
 	var packed = ResourceLoader.load(SCENE, "", true)
-	root.add_child(packed.instance())
-	print("RESULT load %.2f" % ((OS.get_ticks_usec() - started_at) / 1000.0))
-	quit()
+	var top = packed.instance()
+	root.add_child(top)
+	var elapsed = (OS.get_ticks_usec() - started_at) / 1000.0
+	root.remove_child(top)
+	top.free()
+	return elapsed
 
 func _idle(_delta):
+	if mode == "save":
+		quit()
+		return false
 	if mode == "load":
-		measure_load()
+		var cold = timed_load()
+		var warm = timed_load()
+		print("RESULT load %.3f %.3f" % [cold, warm])
+		quit()
 		return false
 	frames += 1
 	if frames == WARMUP:

@@ -19,11 +19,11 @@ constexpr std::array<std::string_view, 10> kObjectMembers{"name",     "id",    "
                                                           "position", "rotation", "scale", "components", "children"};
 
 template <class T>
-T ReadValue(const DocumentJson& json, const char* member, ReadContext& context) {
+T ReadValue(const DocumentValue& value, const char* member, ReadContext& context) {
     ReadContext::Step step(context, member);
-    T value{};
-    FieldCodec<T>::Read(json.at(member), value, context);
-    return value;
+    T out{};
+    FieldCodec<T>::Read(value, out, context);
+    return out;
 }
 
 /// The object at `path` ("Zone/Indicator") below `root`, by the names of the children.
@@ -83,35 +83,64 @@ void DocumentBuilder::ResolveReferences() {
     }
 }
 
-GameObject& DocumentBuilder::BuildRoot(const DocumentJson& json, Scene& scene, bool& active) {
-    return Build(json, [&](const std::string& name) -> GameObject& {
-        GameObject& root = GameObject::Create(name, scene);
+GameObject& DocumentBuilder::BuildRoot(const DocumentValue& json, Scene& scene, bool& active) {
+    return Build(json, [&](std::string name) -> GameObject& {
+        GameObject& root = GameObject::Create(std::move(name), scene);
         // Held inactive until the whole scene is built, so nothing wakes half configured.
         root.SetActive(false);
         return root;
     }, &active);
 }
 
-GameObject& DocumentBuilder::BuildChild(const DocumentJson& json, GameObject& parent) {
-    return Build(json, [&](const std::string& name) -> GameObject& { return GameObject::Create(name, &parent); }, nullptr);
+GameObject& DocumentBuilder::BuildChild(const DocumentValue& json, GameObject& parent) {
+    return Build(json, [&](std::string name) -> GameObject& { return GameObject::Create(std::move(name), &parent); },
+                 nullptr);
+}
+
+DocumentBuilder::ObjectMembers DocumentBuilder::Gather(const DocumentValue& json) {
+    ObjectMembers m;
+    for (const auto& [key, value] : json.members()) {
+        std::optional<DocumentValue>* slot = nullptr;
+        switch (key.size()) {
+            case 2: slot = key == "id" ? &m.id : nullptr; break;
+            case 3: slot = key == "tag" ? &m.tag : nullptr; break;
+            case 4: slot = key == "name" ? &m.name : nullptr; break;
+            case 5: slot = key == "layer" ? &m.layer : key == "scale" ? &m.scale : nullptr; break;
+            case 6: slot = key == "active" ? &m.active : nullptr; break;
+            case 8: slot = key == "position" ? &m.position : key == "rotation" ? &m.rotation
+                         : key == "children" ? &m.children : key == "template" ? &m.templateName : nullptr; break;
+            case 9: slot = key == "overrides" ? &m.overrides : nullptr; break;
+            case 10: slot = key == "components" ? &m.components : nullptr; break;
+            default: break;
+        }
+        if (slot == &m.templateName || slot == &m.overrides) {
+            if (!m.strayInObject) m.strayInObject = key;
+        } else if (!slot) {
+            if (!m.strayInObject) m.strayInObject = key;
+            if (!m.strayInInstance) m.strayInInstance = key;
+        }
+        if (slot) *slot = value;
+    }
+    return m;
 }
 
 template <class Make>
-GameObject& DocumentBuilder::Build(const DocumentJson& json, Make&& make, bool* active) {
+GameObject& DocumentBuilder::Build(const DocumentValue& json, Make&& make, bool* active) {
     if (!json.is_object()) Fail("an object {\"name\", \"components\", \"children\", ...}", json);
-    if (!json.contains("template")) {
-        GameObject& object = make(json.contains("name") ? ReadValue<std::string>(json, "name", *this) : "GameObject");
-        Fill(object, json);
-        if (active) *active = json.value("active", true);
+    const ObjectMembers m = Gather(json);
+    if (!m.templateName) {
+        GameObject& object = make(m.name ? ReadValue<std::string>(*m.name, "name", *this) : "GameObject");
+        FillPlain(object, m, object.parent() != nullptr || object.activeSelf(), true);
+        if (active) *active = m.active ? m.active->boolean() : true;
         return object;
     }
-    CheckMembers(json, true);
-    const std::string templateName = ReadValue<std::string>(json, "template", *this);
+    CheckMembers(m, true);
+    const std::string templateName = ReadValue<std::string>(*m.templateName, "template", *this);
     const Prefab& prefab = InstanceTemplate(templateName);
     GameObject& object = make(prefab.name);
     if (active) *active = library_.TemplateRootActive(prefab);
-    FillInstance(object, prefab, templateName, json, object.parent() != nullptr);
-    if (active && json.contains("active")) *active = json.at("active").get<bool>();
+    FillInstance(object, prefab, templateName, m, object.parent() != nullptr);
+    if (active && m.active) *active = m.active->boolean();
     return object;
 }
 
@@ -126,103 +155,103 @@ const Prefab& DocumentBuilder::InstanceTemplate(const std::string& name) {
 }
 
 void DocumentBuilder::FillInstance(GameObject& object, const Prefab& prefab, const std::string& templateName,
-                                   const DocumentJson& json, bool setActive) {
+                                   const ObjectMembers& members, bool setActive) {
     prefab.build(object);
-    ApplyProperties(object, json, setActive);
-    NoteId(object, json);
-    if (json.contains("overrides")) {
+    ApplyProperties(object, members, setActive);
+    NoteId(object, members);
+    if (members.overrides) {
         Step step(*this, "overrides");
-        ApplyOverrides(object, json.at("overrides"), templateName);
+        ApplyOverrides(object, *members.overrides, templateName);
     }
-    AddComponents(object, json);
-    AddChildren(object, json);
+    AddComponents(object, members);
+    AddChildren(object, members);
 }
 
-void DocumentBuilder::CheckMembers(const DocumentJson& json, bool isInstance) {
-    for (auto it = json.begin(); it != json.end(); ++it) {
-        const std::string& key = it.key();
-        bool known = std::ranges::find(kObjectMembers, key) != kObjectMembers.end() ||
-                     (isInstance && (key == "template" || key == "overrides"));
-        if (known) continue;
-        Step step(*this, key);
-        Fail(isInstance ? "a member of a template instance (template, overrides, name, id, tag, layer, active, "
-                          "position, rotation, scale, components, children)"
-                        : "a member of an object (name, id, tag, layer, active, position, rotation, scale, "
-                          "components, children, template)",
-             DocumentJson(key));
-    }
+void DocumentBuilder::CheckMembers(const ObjectMembers& members, bool isInstance) {
+    const auto& stray = isInstance ? members.strayInInstance : members.strayInObject;
+    if (!stray) return;
+    Step step(*this, *stray);
+    Fail(isInstance ? "a member of a template instance (template, overrides, name, id, tag, layer, active, "
+                      "position, rotation, scale, components, children)"
+                    : "a member of an object (name, id, tag, layer, active, position, rotation, scale, "
+                      "components, children, template)",
+         DocumentJson(*stray));
 }
 
-void DocumentBuilder::Fill(GameObject& object, const DocumentJson& json) {
+void DocumentBuilder::Fill(GameObject& object, const DocumentValue& json) {
     if (!json.is_object()) Fail("an object {\"name\", \"components\", \"children\", ...}", json);
     const bool setActive = object.parent() != nullptr || object.activeSelf();
-    if (json.contains("template")) {
+    const ObjectMembers m = Gather(json);
+    if (m.templateName) {
         // A template based on another is that one's instance, with its changes.
-        CheckMembers(json, true);
-        const std::string templateName = ReadValue<std::string>(json, "template", *this);
-        FillInstance(object, InstanceTemplate(templateName), templateName, json, setActive);
+        CheckMembers(m, true);
+        const std::string templateName = ReadValue<std::string>(*m.templateName, "template", *this);
+        FillInstance(object, InstanceTemplate(templateName), templateName, m, setActive);
         return;
     }
-    CheckMembers(json, false);
-    height_ = std::max(height_, depth_);
-    ApplyProperties(object, json, setActive);
-    NoteId(object, json);
-    AddComponents(object, json);
-    AddChildren(object, json);
+    FillPlain(object, m, setActive, false);
 }
 
-void DocumentBuilder::NoteId(GameObject& object, const DocumentJson& json) {
-    if (!json.contains("id")) return;
+void DocumentBuilder::FillPlain(GameObject& object, const ObjectMembers& members, bool setActive, bool named) {
+    CheckMembers(members, false);
+    height_ = std::max(height_, depth_);
+    ApplyProperties(object, members, setActive, named);
+    NoteId(object, members);
+    AddComponents(object, members);
+    AddChildren(object, members);
+}
+
+void DocumentBuilder::NoteId(GameObject& object, const ObjectMembers& members) {
+    if (!members.id) return;
     Step step(*this, "id");
-    const DocumentJson& id = json.at("id");
-    if (!id.is_string() || id.get_ref<const std::string&>().empty()) Fail("a text id", id);
-    if (!ids_.emplace(id.get<std::string>(), Handle<GameObject>(object)).second)
+    const DocumentValue id = *members.id;
+    if (!id.is_string() || id.text().empty()) Fail("a text id", id);
+    if (!ids_.emplace(std::string(id.text()), Handle<GameObject>(object)).second)
         Fail("an id not used before in this document", id);
 }
 
-void DocumentBuilder::ApplyProperties(GameObject& object, const DocumentJson& json, bool setActive) {
-    if (json.contains("name")) object.SetName(ReadValue<std::string>(json, "name", *this));
-    if (json.contains("tag")) object.SetTag(ReadValue<std::string>(json, "tag", *this));
-    if (json.contains("layer")) {
-        int layer = ReadValue<int>(json, "layer", *this);
+void DocumentBuilder::ApplyProperties(GameObject& object, const ObjectMembers& m, bool setActive, bool named) {
+    // A name given when the object was made is read and checked already.
+    if (m.name && !named) object.SetName(ReadValue<std::string>(*m.name, "name", *this));
+    if (m.tag) object.SetTag(ReadValue<std::string>(*m.tag, "tag", *this));
+    if (m.layer) {
+        int layer = ReadValue<int>(*m.layer, "layer", *this);
         if (layer < 0 || layer > 31) {
             Step step(*this, "layer");
-            Fail("a layer from 0 to 31", json.at("layer"));
+            Fail("a layer from 0 to 31", *m.layer);
         }
         object.SetLayer(layer);
     }
     Transform& t = object.transform();
-    if (json.contains("position")) t.SetLocalPosition(ReadValue<Vector3>(json, "position", *this));
-    if (json.contains("rotation")) t.SetLocalRotation(ReadValue<Quaternion>(json, "rotation", *this));
-    if (json.contains("scale")) t.SetLocalScale(ReadValue<Vector3>(json, "scale", *this));
-    if (json.contains("active")) {
-        bool active = ReadValue<bool>(json, "active", *this);
+    if (m.position) t.SetLocalPosition(ReadValue<Vector3>(*m.position, "position", *this));
+    if (m.rotation) t.SetLocalRotation(ReadValue<Quaternion>(*m.rotation, "rotation", *this));
+    if (m.scale) t.SetLocalScale(ReadValue<Vector3>(*m.scale, "scale", *this));
+    if (m.active) {
+        bool active = ReadValue<bool>(*m.active, "active", *this);
         // A held root is switched on by whoever holds it; switching off is always safe.
         if (setActive || !active) object.SetActive(active);
     }
 }
 
-void DocumentBuilder::AddComponents(GameObject& object, const DocumentJson& json) {
-    if (!json.contains("components")) return;
+void DocumentBuilder::AddComponents(GameObject& object, const ObjectMembers& members) {
+    if (!members.components) return;
     Step step(*this, "components");
-    const DocumentJson& list = json.at("components");
+    const DocumentValue list = *members.components;
     if (!list.is_array()) Fail("a list of components", list);
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        Step at(*this, i);
-        const DocumentJson& entry = list[i];
-        if (!entry.is_object() || !entry.contains("component"))
-            Fail("a component {\"component\": type, \"field\": value, ...}", entry);
+    std::size_t i = 0;
+    for (DocumentValue entry : list.items()) {
+        Step at(*this, i++);
+        const std::optional<DocumentValue> typeName = entry.Find("component");
+        if (!typeName) Fail("a component {\"component\": type, \"field\": value, ...}", entry);
         const TypeDescription* type = nullptr;
         {
             Step name(*this, "component");
-            const DocumentJson& typeName = entry.at("component");
             std::string hint;
-            if (typeName.is_string()) {
-                const auto& text = typeName.get_ref<const std::string&>();
-                type = ComponentRegistry::Global().Find(text);
-                if (!type || !type->isComponent()) hint = ComponentRegistry::Global().SuggestComponent(text);
+            if (typeName->is_string()) {
+                type = ComponentRegistry::Global().Find(typeName->text());
+                if (!type || !type->isComponent()) hint = ComponentRegistry::Global().SuggestComponent(typeName->text());
             }
-            if (!type || !type->isComponent()) Fail("a registered component type" + hint, typeName);
+            if (!type || !type->isComponent()) Fail("a registered component type" + hint, *typeName);
         }
         Component& component = object.AddComponent(*type);
         type->ReadFields(&component, entry, *this, "component");
@@ -230,51 +259,55 @@ void DocumentBuilder::AddComponents(GameObject& object, const DocumentJson& json
     }
 }
 
-void DocumentBuilder::AddChildren(GameObject& object, const DocumentJson& json) {
-    if (!json.contains("children")) return;
+void DocumentBuilder::AddChildren(GameObject& object, const ObjectMembers& members) {
+    if (!members.children) return;
     Step step(*this, "children");
-    const DocumentJson& list = json.at("children");
+    const DocumentValue list = *members.children;
     if (!list.is_array()) Fail("a list of objects", list);
     if (list.empty()) return;
     if (depth_ >= DocumentLimits::kMaxObjectDepth) Fail(TooDeep());
     ++depth_;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        Step at(*this, i);
-        BuildChild(list[i], object);
+    std::size_t i = 0;
+    for (DocumentValue child : list.items()) {
+        Step at(*this, i++);
+        BuildChild(child, object);
     }
     --depth_;
 }
 
-void DocumentBuilder::ApplyOverrides(GameObject& instance, const DocumentJson& overrides, const std::string& templateName) {
+void DocumentBuilder::ApplyOverrides(GameObject& instance, const DocumentValue& overrides, const std::string& templateName) {
     if (!overrides.is_object()) Fail("overrides {\"path/of/object\": {...}}", overrides);
-    for (auto it = overrides.begin(); it != overrides.end(); ++it) {
-        Step step(*this, it.key());
-        GameObject* target = FindByPath(instance, it.key());
-        if (!target) Fail("the path of an object in template " + templateName, DocumentJson(it.key()));
-        const DocumentJson& change = it.value();
+    for (const auto& [path, change] : overrides.members()) {
+        Step step(*this, path);
+        GameObject* target = FindByPath(instance, path);
+        if (!target) Fail("the path of an object in template " + templateName, DocumentJson(path));
         if (!change.is_object()) Fail("the changes of an object {\"position\": ..., \"components\": {...}}", change);
-        for (auto member = change.begin(); member != change.end(); ++member) {
-            if (member.key() == "components" || (member.key() != "id" && member.key() != "children" &&
-                                                 std::ranges::find(kObjectMembers, member.key()) != kObjectMembers.end()))
-                continue;
-            Step at(*this, member.key());
-            Fail("a property of an object (name, tag, layer, active, position, rotation, scale) or components",
-                 DocumentJson(member.key()));
+        const ObjectMembers m = Gather(change);
+        if (m.strayInObject || m.id || m.children) {
+            // The first member in written order that an override may not change.
+            for (const auto& [key, value] : change.members()) {
+                if (key == "components" || (key != "id" && key != "children" &&
+                                            std::ranges::find(kObjectMembers, key) != kObjectMembers.end()))
+                    continue;
+                Step at(*this, key);
+                Fail("a property of an object (name, tag, layer, active, position, rotation, scale) or components",
+                     DocumentJson(key));
+            }
         }
-        ApplyProperties(*target, change, target->parent() != nullptr);
-        if (!change.contains("components")) continue;
+        ApplyProperties(*target, m, target->parent() != nullptr);
+        if (!m.components) continue;
         Step components(*this, "components");
-        const DocumentJson& byType = change.at("components");
+        const DocumentValue byType = *m.components;
         if (!byType.is_object()) Fail("components by type {\"type\": {\"field\": value}}", byType);
-        for (auto entry = byType.begin(); entry != byType.end(); ++entry) {
-            Step at(*this, entry.key());
-            const TypeDescription* type = ComponentRegistry::Global().Find(entry.key());
+        for (const auto& [typeName, fields] : byType.members()) {
+            Step at(*this, typeName);
+            const TypeDescription* type = ComponentRegistry::Global().Find(typeName);
             if (!type || !type->isComponent())
-                Fail("a registered component type" + ComponentRegistry::Global().SuggestComponent(entry.key()),
-                     DocumentJson(entry.key()));
+                Fail("a registered component type" + ComponentRegistry::Global().SuggestComponent(typeName),
+                     DocumentJson(typeName));
             Object* component = type->FindOn(*target);
-            if (!component) Fail("a component the object has", DocumentJson(entry.key()));
-            type->ReadFields(static_cast<Component*>(component), entry.value(), *this);
+            if (!component) Fail("a component the object has", DocumentJson(typeName));
+            type->ReadFields(static_cast<Component*>(component), fields, *this);
         }
     }
 }

@@ -2,7 +2,9 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Handle.h"
@@ -30,10 +32,10 @@ public:
 
     /// Builds the object (or template instance) described by `json` as a root of `scene`, held
     /// inactive; `active` receives the flag the document gives it.
-    GameObject& BuildRoot(const DocumentJson& json, Scene& scene, bool& active);
+    GameObject& BuildRoot(const DocumentValue& json, Scene& scene, bool& active);
     /// Fills `object`, already made, from the object description `json`, which may also be a
     /// template instance (a template based on another).
-    void Fill(GameObject& object, const DocumentJson& json);
+    void Fill(GameObject& object, const DocumentValue& json);
     /// Resolves every reference read so far, then runs the components' document checks; call
     /// once all objects exist.
     void ResolveReferences();
@@ -42,6 +44,14 @@ public:
     std::size_t height() const { return height_; }
 
 private:
+    /// The members of an object's description, found in one pass over it.
+    struct ObjectMembers {
+        std::optional<DocumentValue> name, id, tag, layer, active, position, rotation, scale, components, children;
+        std::optional<DocumentValue> templateName, overrides;
+        /// The first member that is no member of an object, and the first besides "template"
+        /// and "overrides" (which only an instance has).
+        std::optional<std::string_view> strayInObject, strayInInstance;
+    };
     struct Checked {
         Handle<Component> component;
         const TypeDescription* type;
@@ -54,21 +64,24 @@ private:
         std::function<bool(GameObject&)> resolve;
     };
 
-    GameObject& BuildChild(const DocumentJson& json, GameObject& parent);
+    GameObject& BuildChild(const DocumentValue& json, GameObject& parent);
     /// Makes the object (instantiating its template when it names one) and fills it from `json`.
     template <class Make>
-    GameObject& Build(const DocumentJson& json, Make&& make, bool* active);
+    GameObject& Build(const DocumentValue& json, Make&& make, bool* active);
+    static ObjectMembers Gather(const DocumentValue& json);
+    /// Fills an object that is no instance; its name was given at `Create` when `named`.
+    void FillPlain(GameObject& object, const ObjectMembers& members, bool setActive, bool named);
     /// The template an instance names, refused at its "template" member.
     const Prefab& InstanceTemplate(const std::string& name);
-    /// Builds `prefab` into `object`, then applies the instance's own members from `json`.
-    void FillInstance(GameObject& object, const Prefab& prefab, const std::string& templateName, const DocumentJson& json,
-                      bool setActive);
-    void ApplyProperties(GameObject& object, const DocumentJson& json, bool setActive);
-    void AddComponents(GameObject& object, const DocumentJson& json);
-    void AddChildren(GameObject& object, const DocumentJson& json);
-    void ApplyOverrides(GameObject& instance, const DocumentJson& overrides, const std::string& templateName);
-    void NoteId(GameObject& object, const DocumentJson& json);
-    void CheckMembers(const DocumentJson& json, bool isInstance);
+    /// Builds `prefab` into `object`, then applies the instance's own members.
+    void FillInstance(GameObject& object, const Prefab& prefab, const std::string& templateName,
+                      const ObjectMembers& members, bool setActive);
+    void ApplyProperties(GameObject& object, const ObjectMembers& members, bool setActive, bool named = false);
+    void AddComponents(GameObject& object, const ObjectMembers& members);
+    void AddChildren(GameObject& object, const ObjectMembers& members);
+    void ApplyOverrides(GameObject& instance, const DocumentValue& overrides, const std::string& templateName);
+    void NoteId(GameObject& object, const ObjectMembers& members);
+    void CheckMembers(const ObjectMembers& members, bool isInstance);
 
     DocumentLibrary& library_;
     std::string file_;

@@ -18,7 +18,7 @@ namespace engine {
 struct DocumentLibrary::Template_ {
     std::string name;
     std::string file;
-    DocumentJson json;
+    ParsedDocument document;
     Prefab prefab;
     std::size_t height = 1;  // levels of objects its tree has, counted through its instances
     bool loading = true;     // being checked: an instance of it now would include itself
@@ -44,12 +44,35 @@ std::string LineAndColumn(const std::string& text, std::size_t byte) {
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
-void CheckTopLevel(const DocumentJson& json, const std::string& file, const char* member, const char* expected) {
-    if (!json.is_object() || !json.contains(member)) throw DocumentError(file, "", std::string("expected ") + expected);
-    for (auto it = json.begin(); it != json.end(); ++it) {
-        if (it.key() != member)
-            throw DocumentError(file, "/" + it.key(), std::string("expected only \"") + member + "\" at the top, got \"" + it.key() + "\"");
+DocumentValue CheckTopLevel(const DocumentValue& json, const std::string& file, const char* member, const char* expected) {
+    const std::optional<DocumentValue> found = json.Find(member);
+    if (!found) throw DocumentError(file, "", std::string("expected ") + expected);
+    for (const auto& [key, value] : json.members()) {
+        if (key != member) {
+            const std::string name(key);
+            throw DocumentError(file, "/" + name, std::string("expected only \"") + member + "\" at the top, got \"" + name + "\"");
+        }
     }
+    return *found;
+}
+
+/// Words why `text` is no document the parser takes: too deep, or a syntax error, by line and
+/// column as the JSON tree's parser finds it.
+[[noreturn]] void FailParse(const std::string& file, const std::string& text) {
+    if (const auto at = JsonDepth::FirstBeyond(text, DocumentLimits::kMaxJsonDepth); at != JsonDepth::npos) {
+        throw DocumentError(file, "", "expected JSON nested at most " + std::to_string(DocumentLimits::kMaxJsonDepth) +
+                                          " levels deep, got deeper at " + LineAndColumn(text, at));
+    }
+    try {
+        const DocumentJson parsed = DocumentJson::parse(text);
+        (void)parsed;
+    } catch (const DocumentJson::parse_error& e) {
+        throw DocumentError(file, "", "expected JSON, got a syntax error at " + LineAndColumn(text, e.byte - (e.byte > 0)));
+    } catch (const DocumentJson::out_of_range&) {
+        // The parser's only other refusal, and it gives no position.
+        throw DocumentError(file, "", "expected JSON, got a number beyond the range of a double");
+    }
+    throw DocumentError(file, "", "expected JSON, got text that cannot be read");
 }
 
 /// Runs `build`; a JSON access that slipped past the checks still refuses the document, at the
@@ -96,48 +119,44 @@ std::vector<std::string> DocumentLibrary::SceneNames() const { return Names(fold
 
 std::vector<std::string> DocumentLibrary::TemplateNames() const { return Names(folder_ / "templates", inlineTemplates_); }
 
-DocumentJson DocumentLibrary::Parse(const std::string& file, const std::map<std::string, std::string, std::less<>>& inline_,
-                                    std::string_view name) const {
-    std::string text;
+void DocumentLibrary::Parse(const std::string& file, const std::map<std::string, std::string, std::less<>>& inline_,
+                            std::string_view name, ParsedDocument& into) const {
     if (auto it = inline_.find(name); it != inline_.end()) {
-        text = it->second;
-    } else {
-        std::string why;
-        auto read = TextFile::Read(folder_ / file, DocumentLimits::kMaxFileBytes, why);
-        if (!read) throw DocumentError(file, "", "expected a document, but " + why);
-        text = std::move(*read);
+        if (!into.Parse(it->second, DocumentLimits::kMaxJsonDepth)) FailParse(file, it->second);
+        return;
     }
-    if (const auto at = JsonDepth::FirstBeyond(text, DocumentLimits::kMaxJsonDepth); at != JsonDepth::npos) {
-        throw DocumentError(file, "", "expected JSON nested at most " + std::to_string(DocumentLimits::kMaxJsonDepth) +
-                                          " levels deep, got deeper at " + LineAndColumn(text, at));
-    }
-    try {
-        return DocumentJson::parse(text);
-    } catch (const DocumentJson::parse_error& e) {
-        throw DocumentError(file, "", "expected JSON, got a syntax error at " + LineAndColumn(text, e.byte - (e.byte > 0)));
-    } catch (const DocumentJson::out_of_range&) {
-        // The parser's only other refusal, and it gives no position.
-        throw DocumentError(file, "", "expected JSON, got a number beyond the range of a double");
-    }
+    std::string why;
+    auto text = TextFile::Read(folder_ / file, DocumentLimits::kMaxFileBytes, why);
+    if (!text) throw DocumentError(file, "", "expected a document, but " + why);
+    if (!into.Parse(*text, DocumentLimits::kMaxJsonDepth)) FailParse(file, *text);
 }
 
 StagedScene DocumentLibrary::Stage(std::string_view name) {
     const std::string file = SceneFile(name);
     if (!inlineScenes_.contains(name) && !IsPlainName(name))
         throw DocumentError(file, "", "expected the name of a scene in scenes/, without folders");
-    const DocumentJson json = Parse(file, inlineScenes_, name);
-    CheckTopLevel(json, file, "objects", "a scene {\"objects\": [...]}");
+    // Every stage reads into one document, reusing the last one's buffers; it is taken out while
+    // in use, so a stage within a stage gets a fresh one.
+    ParsedDocument document = std::move(scene_);
+    struct GiveBack {
+        ParsedDocument& from;
+        ParsedDocument& to;
+        ~GiveBack() { to = std::move(from); }
+    } giveBack{document, scene_};
+    Parse(file, inlineScenes_, name, document);
+    const DocumentValue list = CheckTopLevel(document.root(), file, "objects", "a scene {\"objects\": [...]}");
     StagedScene staged;
     staged.scene = std::make_unique<Scene>(std::string(name));
     DocumentBuilder builder(*this, file);
     ReadContext::Step objects(builder, "objects");
-    const DocumentJson& list = json.at("objects");
     if (!list.is_array()) builder.Fail("a list of objects", list);
+    staged.roots.reserve(list.size());
     Guarded(builder, [&] {
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            ReadContext::Step at(builder, i);
+        std::size_t i = 0;
+        for (DocumentValue object : list.items()) {
+            ReadContext::Step at(builder, i++);
             bool active = true;
-            GameObject& root = builder.BuildRoot(list[i], *staged.scene, active);
+            GameObject& root = builder.BuildRoot(object, *staged.scene, active);
             staged.roots.emplace_back(&root, active);
         }
         builder.ResolveReferences();
@@ -161,17 +180,16 @@ DocumentLibrary::Template_& DocumentLibrary::Load(std::string_view name, ReadCon
         from.Fail("expected templates based on one another at most " + std::to_string(DocumentLimits::kMaxTemplateChain) +
                   " deep, got " + names + std::string(name));
     }
-    entry->json = Parse(entry->file, inlineTemplates_, name);
-    CheckTopLevel(entry->json, entry->file, "object", "a template {\"object\": {...}}");
-    const DocumentJson& root = entry->json.at("object");
-    const bool named = root.is_object() && root.contains("name") && root.at("name").is_string();
-    entry->prefab.name = named ? root.at("name").get<std::string>() : entry->name;
+    Parse(entry->file, inlineTemplates_, name, entry->document);
+    const DocumentValue root = CheckTopLevel(entry->document.root(), entry->file, "object", "a template {\"object\": {...}}");
+    const std::optional<DocumentValue> rootName = root.Find("name");
+    entry->prefab.name = rootName && rootName->is_string() ? std::string(rootName->text()) : entry->name;
     Template_* self = entry.get();
     entry->prefab.build = [this, self](GameObject& object) {
         DocumentBuilder builder(*this, self->file);
         Guarded(builder, [&] {
             ReadContext::Step step(builder, "object");
-            builder.Fill(object, self->json.at("object"));
+            builder.Fill(object, self->document.root().at("object"));
             builder.ResolveReferences();
         });
         self->height = builder.height();
@@ -212,10 +230,11 @@ const Prefab& DocumentLibrary::TemplateForInstance(std::string_view name, ReadCo
 bool DocumentLibrary::TemplateRootActive(const Prefab& prefab) const {
     for (const auto& [name, entry] : templates_) {
         if (&entry->prefab != &prefab) continue;
-        const DocumentJson& root = entry->json.at("object");
-        if (root.contains("active")) return root.at("active").get<bool>();
-        if (!root.contains("template")) return true;
-        auto base = templates_.find(root.at("template").get<std::string>());
+        const DocumentValue root = entry->document.root().at("object");
+        if (auto active = root.Find("active")) return active->boolean();
+        const std::optional<DocumentValue> baseName = root.Find("template");
+        if (!baseName) return true;
+        auto base = templates_.find(baseName->text());
         return base == templates_.end() || TemplateRootActive(base->second->prefab);
     }
     return true;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/Prefab.h"
-#include "engine/documents/DocumentJson.h"
+#include "engine/documents/ParsedDocument.h"
 #include "engine/documents/StagedScene.h"
 
 namespace engine {
@@ -63,8 +63,8 @@ private:
     struct Template_;
 
     /// The parsed document at `file` (inline or on disk); throws DocumentError.
-    DocumentJson Parse(const std::string& file, const std::map<std::string, std::string, std::less<>>& inline_,
-                       std::string_view name) const;
+    void Parse(const std::string& file, const std::map<std::string, std::string, std::less<>>& inline_,
+               std::string_view name, ParsedDocument& into) const;
     Template_& Load(std::string_view name, ReadContext& from);
 
     std::filesystem::path folder_;
@@ -73,6 +73,8 @@ private:
     std::map<std::string, std::unique_ptr<Template_>, std::less<>> templates_;
     /// The templates being loaded, outermost first: each one's check loads the next.
     std::vector<std::string> chain_;
+    /// The scene being staged; kept so the next stage reuses its buffers.
+    ParsedDocument scene_;
 };
 
 }  // namespace engine

@@ -26,18 +26,15 @@ const TypeDescription& RecordOf(std::type_index type) {
 }
 }  // namespace
 
-std::int64_t ReadEnum(std::type_index type, const DocumentJson& value, ReadContext& context) {
+std::int64_t ReadEnum(std::type_index type, const DocumentValue& value, ReadContext& context) {
     const EnumDescription& description = EnumOf(type);
-    const std::string expected = "one of " + description.MemberList();
     if (value.is_string()) {
-        if (auto found = description.ValueOf(value.get_ref<const std::string&>())) return *found;
-        context.Fail(expected, value);
-    }
-    if (value.is_number_integer()) {
-        auto number = value.get<std::int64_t>();
+        if (auto found = description.ValueOf(value.text())) return *found;
+    } else if (value.is_number_integer()) {
+        auto number = value.integer();
         if (description.NameOf(number)) return number;
     }
-    context.Fail(expected, value);
+    context.Fail("one of " + description.MemberList(), value);
 }
 
 DocumentJson WriteEnum(std::type_index type, std::int64_t value) {
@@ -45,7 +42,7 @@ DocumentJson WriteEnum(std::type_index type, std::int64_t value) {
     return name ? DocumentJson(*name) : DocumentJson(value);
 }
 
-void ReadRecord(std::type_index type, void* record, const DocumentJson& value, ReadContext& context) {
+void ReadRecord(std::type_index type, void* record, const DocumentValue& value, ReadContext& context) {
     RecordOf(type).ReadFields(record, value, context);
 }
 
@@ -53,28 +50,27 @@ DocumentJson WriteRecord(std::type_index type, const void* record, WriteContext&
     return RecordOf(type).WriteFields(record, context);
 }
 
-std::int64_t ReadInteger(const DocumentJson& value, std::int64_t min, std::uint64_t max, ReadContext& context) {
-    const std::string expected = "a whole number from " + std::to_string(min) + " to " + std::to_string(max);
+std::int64_t ReadInteger(const DocumentValue& value, std::int64_t min, std::uint64_t max, ReadContext& context) {
     if (value.is_number_unsigned()) {
-        auto number = value.get<std::uint64_t>();
+        auto number = value.unsignedInteger();
         if (number <= max) return static_cast<std::int64_t>(number);
     } else if (value.is_number_integer()) {
-        auto number = value.get<std::int64_t>();
+        auto number = value.integer();
         if (number >= min && (number < 0 || static_cast<std::uint64_t>(number) <= max)) return number;
     } else if (value.is_number_float()) {
-        double number = value.get<double>();
+        double number = value.number();
         // 3.0 is a whole number; 1e30 and 2.5 are not ones that fit.
         if (number == std::floor(number) && number >= static_cast<double>(min) && number <= static_cast<double>(max))
             return static_cast<std::int64_t>(number);
     } else if (!value.is_number()) {
         context.Fail("a number", value);
     }
-    context.Fail(expected, value);
+    context.Fail("a whole number from " + std::to_string(min) + " to " + std::to_string(max), value);
 }
 
-double ReadNumber(const DocumentJson& value, ReadContext& context) {
+double ReadNumber(const DocumentValue& value, ReadContext& context) {
     if (!value.is_number()) context.Fail("a number", value);
-    return value.get<double>();
+    return value.number();
 }
 
 DocumentJson WriteFloat(float value) {
@@ -87,69 +83,72 @@ DocumentJson WriteFloat(float value) {
     return shortest;
 }
 
-void ReadFloats(const DocumentJson& value, float* out, std::size_t count, std::string_view kind, ReadContext& context) {
+void ReadFloats(const DocumentValue& value, float* out, std::size_t count, std::string_view kind, ReadContext& context) {
     if (!value.is_array() || value.size() != count) context.Fail(kind, value);
-    for (std::size_t i = 0; i < count; ++i) {
+    std::size_t i = 0;
+    for (DocumentValue item : value.items()) {
         ReadContext::Step step(context, i);
-        FieldCodec<float>::Read(value[i], out[i], context);
+        FieldCodec<float>::Read(item, out[i++], context);
     }
 }
 
-const std::string& ReadText(const DocumentJson& value, std::string_view kind, ReadContext& context) {
+std::string_view ReadText(const DocumentValue& value, std::string_view kind, ReadContext& context) {
     if (!value.is_string()) context.Fail(kind, value);
-    return value.get_ref<const std::string&>();
+    return value.text();
 }
 
-void ReadObjectReference(const DocumentJson& value, std::string what, std::function<bool(GameObject&)> resolve,
+void ReadObjectReference(const DocumentValue& value, std::string what, std::function<bool(GameObject&)> resolve,
                          ReadContext& context) {
     if (value.is_null()) return;
-    context.Refer(ReadText(value, "the id of an object in this document, or null", context), std::move(what),
+    context.Refer(std::string(ReadText(value, "the id of an object in this document, or null", context)), std::move(what),
                   std::move(resolve));
 }
 
-const Prefab* ReadTemplate(const DocumentJson& value, ReadContext& context) {
+const Prefab* ReadTemplate(const DocumentValue& value, ReadContext& context) {
     if (value.is_null()) return nullptr;
     return &context.Template(ReadText(value, "the name of a template, or null", context));
 }
 
 namespace {
-const DocumentJson& CallMember(const DocumentJson& call, const char* name, ReadContext& context) {
-    if (!call.contains(name)) context.Fail(std::string("expected a member \"") + name + "\"");
-    return call.at(name);
+DocumentValue CallMember(const DocumentValue& call, const char* name, ReadContext& context) {
+    auto member = call.Find(name);
+    if (!member) context.Fail(std::string("expected a member \"") + name + "\"");
+    return *member;
 }
 
-const TypeDescription& CallType(const DocumentJson& call, ReadContext& context) {
+const TypeDescription& CallType(const DocumentValue& call, ReadContext& context) {
     ReadContext::Step at(context, "component");
-    const DocumentJson& name = CallMember(call, "component", context);
-    const std::string& text = ReadText(name, "a registered component type", context);
+    const DocumentValue name = CallMember(call, "component", context);
+    const std::string_view text = ReadText(name, "a registered component type", context);
     const TypeDescription* type = ComponentRegistry::Global().Find(text);
     if (!type || type->kind() == TypeDescription::Kind::Record)
         context.Fail("a registered component type" + ComponentRegistry::Global().SuggestComponent(text), name);
     return *type;
 }
 
-const MethodDescription& CallMethod(const DocumentJson& call, const TypeDescription& type, ReadContext& context) {
+const MethodDescription& CallMethod(const DocumentValue& call, const TypeDescription& type, ReadContext& context) {
     ReadContext::Step at(context, "method");
-    const DocumentJson& name = CallMember(call, "method", context);
+    const DocumentValue name = CallMember(call, "method", context);
     const MethodDescription* method = type.FindMethod(ReadText(name, "a method name", context));
     if (!method) context.Fail("a method of " + type.name() + " that documents may call", name);
     return *method;
 }
 
 /// One bound call; it joins `out` once its target object is resolved.
-void ReadCall(const DocumentJson& call, Callbacks& out, ReadContext& context) {
+void ReadCall(const DocumentValue& call, Callbacks& out, ReadContext& context) {
     if (!call.is_object()) context.Fail("a call {\"target\", \"component\", \"method\", \"argument\"}", call);
-    for (auto it = call.begin(); it != call.end(); ++it) {
-        if (it.key() == "target" || it.key() == "component" || it.key() == "method" || it.key() == "argument") continue;
-        ReadContext::Step member(context, it.key());
-        context.Fail("target, component, method or argument", DocumentJson(it.key()));
+    for (const auto& [key, value] : call.members()) {
+        if (key == "target" || key == "component" || key == "method" || key == "argument") continue;
+        ReadContext::Step member(context, key);
+        context.Fail("target, component, method or argument", DocumentJson(key));
     }
     const TypeDescription& type = CallType(call, context);
     const MethodDescription& method = CallMethod(call, type, context);
     std::function<void(Object&)> invoke;
     std::string argumentText;
     if (method.takesArgument) {
-        const DocumentJson& argument = CallMember(call, "argument", context);
+        // Methods bind their argument from the tree; calls with one are few.
+        const DocumentJson argument = CallMember(call, "argument", context).ToJson();
         ReadContext::Step at(context, "argument");
         invoke = method.bind(&argument, context);
         argumentText = argument.dump();
@@ -161,7 +160,7 @@ void ReadCall(const DocumentJson& call, Callbacks& out, ReadContext& context) {
         invoke = method.bind(nullptr, context);
     }
     ReadContext::Step at(context, "target");
-    const DocumentJson& target = CallMember(call, "target", context);
+    const DocumentValue target = CallMember(call, "target", context);
     if (target.is_null()) context.Fail("the id of an object in this document", target);
     CallBinding binding{{}, type.name(), method.name, argumentText};
     ReadObjectReference(
@@ -180,12 +179,13 @@ void ReadCall(const DocumentJson& call, Callbacks& out, ReadContext& context) {
 }
 }  // namespace
 
-void ReadCalls(const DocumentJson& value, Callbacks& out, ReadContext& context) {
+void ReadCalls(const DocumentValue& value, Callbacks& out, ReadContext& context) {
     if (!value.is_array()) context.Fail("a list of calls", value);
     out.Clear();
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        ReadContext::Step step(context, i);
-        ReadCall(value[i], out, context);
+    std::size_t i = 0;
+    for (DocumentValue call : value.items()) {
+        ReadContext::Step step(context, i++);
+        ReadCall(call, out, context);
     }
 }
 
@@ -226,7 +226,7 @@ std::string ComponentTypeName(std::type_index type) {
 
 namespace engine {
 
-void FieldCodec<Quaternion>::Read(const DocumentJson& value, Quaternion& out, ReadContext& context) {
+void FieldCodec<Quaternion>::Read(const DocumentValue& value, Quaternion& out, ReadContext& context) {
     if (value.is_array() && value.size() == 3) {
         float e[3];
         detail::ReadFloats(value, e, 3, "Euler angles [x, y, z]", context);
@@ -238,7 +238,7 @@ void FieldCodec<Quaternion>::Read(const DocumentJson& value, Quaternion& out, Re
     out = Quaternion{q[0], q[1], q[2], q[3]}.normalized();
 }
 
-void FieldCodec<Handle<GameObject>>::Read(const DocumentJson& value, Handle<GameObject>& out, ReadContext& context) {
+void FieldCodec<Handle<GameObject>>::Read(const DocumentValue& value, Handle<GameObject>& out, ReadContext& context) {
     out.reset();
     detail::ReadObjectReference(value, "an object",
                                 [&out](GameObject& object) {

@@ -19,6 +19,7 @@
 #include "engine/Quaternion.h"
 #include "engine/Vector3.h"
 #include "engine/documents/DocumentJson.h"
+#include "engine/documents/DocumentValue.h"
 #include "engine/documents/ReadContext.h"
 #include "engine/documents/TypeDescription.h"
 #include "engine/documents/WriteContext.h"
@@ -45,7 +46,7 @@ struct Prefab;
 /// Another subsystem adds a kind by specialising this template beside its type:
 ///
 ///     template <> struct engine::FieldCodec<Curve> {
-///         static void Read(const DocumentJson& value, Curve& out, ReadContext& context);
+///         static void Read(const DocumentValue& value, Curve& out, ReadContext& context);
 ///         static DocumentJson Write(const Curve& value, WriteContext& context);
 ///     };
 ///
@@ -57,33 +58,33 @@ struct FieldCodec {
     static_assert(std::is_class_v<T> || std::is_enum_v<T>,
                   "this field type has no document form: specialise engine::FieldCodec for it");
 
-    static void Read(const DocumentJson& value, T& out, ReadContext& context);
+    static void Read(const DocumentValue& value, T& out, ReadContext& context);
     static DocumentJson Write(const T& value, WriteContext& context);
 };
 
 namespace detail {
-std::int64_t ReadEnum(std::type_index type, const DocumentJson& value, ReadContext& context);
+std::int64_t ReadEnum(std::type_index type, const DocumentValue& value, ReadContext& context);
 DocumentJson WriteEnum(std::type_index type, std::int64_t value);
-void ReadRecord(std::type_index type, void* record, const DocumentJson& value, ReadContext& context);
+void ReadRecord(std::type_index type, void* record, const DocumentValue& value, ReadContext& context);
 DocumentJson WriteRecord(std::type_index type, const void* record, WriteContext& context);
 /// A whole number within [min, max].
-std::int64_t ReadInteger(const DocumentJson& value, std::int64_t min, std::uint64_t max, ReadContext& context);
-double ReadNumber(const DocumentJson& value, ReadContext& context);
+std::int64_t ReadInteger(const DocumentValue& value, std::int64_t min, std::uint64_t max, ReadContext& context);
+double ReadNumber(const DocumentValue& value, ReadContext& context);
 /// The shortest decimal that reads back as the same float.
 DocumentJson WriteFloat(float value);
-void ReadFloats(const DocumentJson& value, float* out, std::size_t count, std::string_view kind, ReadContext& context);
-const std::string& ReadText(const DocumentJson& value, std::string_view kind, ReadContext& context);
+void ReadFloats(const DocumentValue& value, float* out, std::size_t count, std::string_view kind, ReadContext& context);
+std::string_view ReadText(const DocumentValue& value, std::string_view kind, ReadContext& context);
 /// The object named by a document id, resolved once every object exists.
-void ReadObjectReference(const DocumentJson& value, std::string what, std::function<bool(GameObject&)> resolve,
+void ReadObjectReference(const DocumentValue& value, std::string what, std::function<bool(GameObject&)> resolve,
                          ReadContext& context);
-const Prefab* ReadTemplate(const DocumentJson& value, ReadContext& context);
-void ReadCalls(const DocumentJson& value, Callbacks& out, ReadContext& context);
+const Prefab* ReadTemplate(const DocumentValue& value, ReadContext& context);
+void ReadCalls(const DocumentValue& value, Callbacks& out, ReadContext& context);
 DocumentJson WriteCalls(const Callbacks& calls, WriteContext& context);
 std::string ComponentTypeName(std::type_index type);
 }  // namespace detail
 
 template <class T, class Enable>
-void FieldCodec<T, Enable>::Read(const DocumentJson& value, T& out, ReadContext& context) {
+void FieldCodec<T, Enable>::Read(const DocumentValue& value, T& out, ReadContext& context) {
     if constexpr (std::is_enum_v<T>)
         out = static_cast<T>(detail::ReadEnum(typeid(T), value, context));
     else
@@ -100,16 +101,16 @@ DocumentJson FieldCodec<T, Enable>::Write(const T& value, WriteContext& context)
 
 template <>
 struct FieldCodec<bool> {
-    static void Read(const DocumentJson& value, bool& out, ReadContext& context) {
+    static void Read(const DocumentValue& value, bool& out, ReadContext& context) {
         if (!value.is_boolean()) context.Fail("true or false", value);
-        out = value.get<bool>();
+        out = value.boolean();
     }
     static DocumentJson Write(bool value, WriteContext&) { return value; }
 };
 
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
-    static void Read(const DocumentJson& value, T& out, ReadContext& context) {
+    static void Read(const DocumentValue& value, T& out, ReadContext& context) {
         out = static_cast<T>(detail::ReadInteger(value, std::numeric_limits<T>::min(),
                                                  static_cast<std::uint64_t>(std::numeric_limits<T>::max()), context));
     }
@@ -118,7 +119,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
 
 template <>
 struct FieldCodec<float> {
-    static void Read(const DocumentJson& value, float& out, ReadContext& context) {
+    static void Read(const DocumentValue& value, float& out, ReadContext& context) {
         double number = detail::ReadNumber(value, context);
         if (std::abs(number) > std::numeric_limits<float>::max()) context.Fail("a number in the range of a float", value);
         out = static_cast<float>(number);
@@ -128,7 +129,7 @@ struct FieldCodec<float> {
 
 template <>
 struct FieldCodec<double> {
-    static void Read(const DocumentJson& value, double& out, ReadContext& context) {
+    static void Read(const DocumentValue& value, double& out, ReadContext& context) {
         out = detail::ReadNumber(value, context);
     }
     static DocumentJson Write(double value, WriteContext&) { return value; }
@@ -136,7 +137,7 @@ struct FieldCodec<double> {
 
 template <>
 struct FieldCodec<std::string> {
-    static void Read(const DocumentJson& value, std::string& out, ReadContext& context) {
+    static void Read(const DocumentValue& value, std::string& out, ReadContext& context) {
         out = detail::ReadText(value, "a text", context);
     }
     static DocumentJson Write(const std::string& value, WriteContext&) { return value; }
@@ -144,7 +145,7 @@ struct FieldCodec<std::string> {
 
 template <>
 struct FieldCodec<Vector3> {
-    static void Read(const DocumentJson& value, Vector3& out, ReadContext& context) {
+    static void Read(const DocumentValue& value, Vector3& out, ReadContext& context) {
         float v[3];
         detail::ReadFloats(value, v, 3, "a vector [x, y, z]", context);
         out = {v[0], v[1], v[2]};
@@ -156,7 +157,7 @@ struct FieldCodec<Vector3> {
 
 template <>
 struct FieldCodec<Quaternion> {
-    static void Read(const DocumentJson& value, Quaternion& out, ReadContext& context);
+    static void Read(const DocumentValue& value, Quaternion& out, ReadContext& context);
     static DocumentJson Write(Quaternion q, WriteContext&) {
         return DocumentJson::array(
             {detail::WriteFloat(q.x), detail::WriteFloat(q.y), detail::WriteFloat(q.z), detail::WriteFloat(q.w)});
@@ -165,7 +166,7 @@ struct FieldCodec<Quaternion> {
 
 template <>
 struct FieldCodec<Color> {
-    static void Read(const DocumentJson& value, Color& out, ReadContext& context) {
+    static void Read(const DocumentValue& value, Color& out, ReadContext& context) {
         float v[4];
         detail::ReadFloats(value, v, 4, "a colour [r, g, b, a]", context);
         out = {v[0], v[1], v[2], v[3]};
@@ -178,12 +179,13 @@ struct FieldCodec<Color> {
 
 template <class T>
 struct FieldCodec<std::vector<T>> {
-    static void Read(const DocumentJson& value, std::vector<T>& out, ReadContext& context) {
+    static void Read(const DocumentValue& value, std::vector<T>& out, ReadContext& context) {
         if (!value.is_array()) context.Fail("a list", value);
         std::vector<T> items(value.size());
-        for (std::size_t i = 0; i < value.size(); ++i) {
+        std::size_t i = 0;
+        for (DocumentValue item : value.items()) {
             ReadContext::Step step(context, i);
-            FieldCodec<T>::Read(value[i], items[i], context);
+            FieldCodec<T>::Read(item, items[i++], context);
         }
         out = std::move(items);
     }
@@ -198,7 +200,7 @@ struct FieldCodec<std::vector<T>> {
 template <class K, class Enable = void>
 struct MapKeyCodec {
     static_assert(std::is_enum_v<K>, "map keys are text, integers or enumerations");
-    static K Read(const std::string& key, ReadContext& context) {
+    static K Read(std::string_view key, ReadContext& context) {
         return static_cast<K>(detail::ReadEnum(typeid(K), DocumentJson(key), context));
     }
     static std::string Write(K key) { return detail::WriteEnum(typeid(K), static_cast<std::int64_t>(key)).template get<std::string>(); }
@@ -206,13 +208,13 @@ struct MapKeyCodec {
 
 template <>
 struct MapKeyCodec<std::string> {
-    static std::string Read(const std::string& key, ReadContext&) { return key; }
+    static std::string Read(std::string_view key, ReadContext&) { return std::string(key); }
     static std::string Write(const std::string& key) { return key; }
 };
 
 template <class K>
 struct MapKeyCodec<K, std::enable_if_t<std::is_integral_v<K> && !std::is_same_v<K, bool>>> {
-    static K Read(const std::string& key, ReadContext& context) {
+    static K Read(std::string_view key, ReadContext& context) {
         K out{};
         auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), out);
         if (error != std::errc() || end != key.data() + key.size()) context.Fail("a whole number as key", DocumentJson(key));
@@ -223,12 +225,12 @@ struct MapKeyCodec<K, std::enable_if_t<std::is_integral_v<K> && !std::is_same_v<
 
 template <class K, class V>
 struct FieldCodec<std::map<K, V>> {
-    static void Read(const DocumentJson& value, std::map<K, V>& out, ReadContext& context) {
+    static void Read(const DocumentValue& value, std::map<K, V>& out, ReadContext& context) {
         if (!value.is_object()) context.Fail("a map {\"key\": value}", value);
         std::map<K, V> items;
-        for (auto it = value.begin(); it != value.end(); ++it) {
-            ReadContext::Step step(context, it.key());
-            FieldCodec<V>::Read(it.value(), items[MapKeyCodec<K>::Read(it.key(), context)], context);
+        for (const auto& [key, item] : value.members()) {
+            ReadContext::Step step(context, key);
+            FieldCodec<V>::Read(item, items[MapKeyCodec<K>::Read(key, context)], context);
         }
         out = std::move(items);
     }
@@ -241,14 +243,14 @@ struct FieldCodec<std::map<K, V>> {
 
 template <>
 struct FieldCodec<Handle<GameObject>> {
-    static void Read(const DocumentJson& value, Handle<GameObject>& out, ReadContext& context);
+    static void Read(const DocumentValue& value, Handle<GameObject>& out, ReadContext& context);
     static DocumentJson Write(const Handle<GameObject>& value, WriteContext& context);
 };
 
 /// A component reference names the object; the first component of the type on it is meant.
 template <class C>
 struct FieldCodec<Handle<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
-    static void Read(const DocumentJson& value, Handle<C>& out, ReadContext& context) {
+    static void Read(const DocumentValue& value, Handle<C>& out, ReadContext& context) {
         out.reset();
         detail::ReadObjectReference(value, "an object with a " + detail::ComponentTypeName(typeid(C)),
                                     [&out](GameObject& object) {
@@ -264,7 +266,7 @@ struct FieldCodec<Handle<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> 
 
 template <>
 struct FieldCodec<const Prefab*> {
-    static void Read(const DocumentJson& value, const Prefab*& out, ReadContext& context) {
+    static void Read(const DocumentValue& value, const Prefab*& out, ReadContext& context) {
         out = detail::ReadTemplate(value, context);
     }
     static DocumentJson Write(const Prefab* value, WriteContext& context) { return context.TemplateName(value); }
@@ -272,7 +274,7 @@ struct FieldCodec<const Prefab*> {
 
 template <class... Args>
 struct FieldCodec<EventChannel<Args...>*> {
-    static void Read(const DocumentJson& value, EventChannel<Args...>*& out, ReadContext& context) {
+    static void Read(const DocumentValue& value, EventChannel<Args...>*& out, ReadContext& context) {
         if (value.is_null()) {
             out = nullptr;
             return;
@@ -287,7 +289,7 @@ struct FieldCodec<EventChannel<Args...>*> {
 
 template <>
 struct FieldCodec<Callbacks> {
-    static void Read(const DocumentJson& value, Callbacks& out, ReadContext& context) {
+    static void Read(const DocumentValue& value, Callbacks& out, ReadContext& context) {
         detail::ReadCalls(value, out, context);
     }
     static DocumentJson Write(const Callbacks& value, WriteContext& context) { return detail::WriteCalls(value, context); }

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/documents/DocumentJson.h"
+#include "engine/documents/DocumentValue.h"
 
 namespace engine {
 
@@ -56,12 +56,12 @@ public:
     };
 
     /// Refuses the document: `expected <expected>, got <got>` at the current pointer.
-    [[noreturn]] void Fail(std::string_view expected, const DocumentJson& got) const;
+    [[noreturn]] void Fail(std::string_view expected, const DocumentValue& got) const;
     /// Refuses the document with `message` at the current pointer.
     [[noreturn]] void Fail(std::string message) const;
 
     /// `value` as short JSON text for messages (long values are cut).
-    static std::string Describe(const DocumentJson& value);
+    static std::string Describe(const DocumentValue& value);
 
 private:
     std::string pointer_;

@@ -33,7 +33,7 @@ public:
         if constexpr (kStored<F>) {
             FieldDescription& field = this->type_->ownFields_.back();
             field.store = [member](const void* owner) { return StoredForm<F>::Write(static_cast<const T*>(owner)->*member); };
-            field.restore = [member, name = field.name](void* owner, const DocumentJson& value) {
+            field.restore = [member, name = field.name](void* owner, const DocumentValue& value) {
                 StoredForm<F>::Read(value, static_cast<T*>(owner)->*member, name.c_str());
             };
         }

@@ -17,12 +17,13 @@ const TypeDescription& StoredRecordOf(std::type_index type) {
 
 DocumentJson StoreRecord(std::type_index type, const void* record) { return StoredRecordOf(type).StoreFields(record); }
 
-void RestoreRecord(std::type_index type, void* record, const DocumentJson& value) {
+void RestoreRecord(std::type_index type, void* record, const DocumentValue& value) {
     StoredRecordOf(type).RestoreFields(record, value);
 }
 
-void FailStoredKind(const char* kind, const DocumentJson& value) {
-    throw DocumentJson::type_error::create(302, std::string("type must be ") + kind + ", but is " + value.type_name(), &value);
+void FailStoredKind(const char* kind, const DocumentValue& value) {
+    throw DocumentJson::type_error::create(302, std::string("type must be ") + kind + ", but is " + value.type_name(),
+                                           static_cast<const DocumentJson*>(nullptr));
 }
 
 }  // namespace engine::detail

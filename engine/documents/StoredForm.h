@@ -7,6 +7,7 @@
 
 #include "engine/JsonNumber.h"
 #include "engine/documents/DocumentJson.h"
+#include "engine/documents/DocumentValue.h"
 
 namespace engine {
 
@@ -29,8 +30,8 @@ struct StoredForm;
 
 namespace detail {
 DocumentJson StoreRecord(std::type_index type, const void* record);
-void RestoreRecord(std::type_index type, void* record, const DocumentJson& value);
-[[noreturn]] void FailStoredKind(const char* kind, const DocumentJson& value);
+void RestoreRecord(std::type_index type, void* record, const DocumentValue& value);
+[[noreturn]] void FailStoredKind(const char* kind, const DocumentValue& value);
 }  // namespace detail
 
 /// Whether T has a stored form; classes count as records until they are looked up.
@@ -45,19 +46,20 @@ constexpr bool kStoredVector<std::vector<T>> = true;
 
 template <>
 struct StoredForm<bool> {
-    static void Read(const DocumentJson& value, bool& out, const char*) { value.get_to(out); }
+    static void Read(const DocumentValue& value, bool& out, const char*) { out = value.boolean(); }
     static DocumentJson Write(bool value) { return value; }
 };
 
 template <>
 struct StoredForm<std::string> {
-    static void Read(const DocumentJson& value, std::string& out, const char*) { value.get_to(out); }
+    static void Read(const DocumentValue& value, std::string& out, const char*) { out = value.text(); }
     static DocumentJson Write(const std::string& value) { return value; }
 };
 
 template <class T>
 struct StoredForm<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
-    static void Read(const DocumentJson& value, T& out, const char* member) { out = JsonNumber::To<T>(value, member); }
+    // A number's tree holds no allocation: the checked conversion reads that.
+    static void Read(const DocumentValue& value, T& out, const char* member) { out = JsonNumber::To<T>(value.ToJson(), member); }
     static DocumentJson Write(T value) { return value; }
 };
 
@@ -66,18 +68,19 @@ struct StoredForm<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v
 template <class T>
 struct StoredForm<T, std::enable_if_t<std::is_enum_v<T>>> {
     using Number = std::underlying_type_t<T>;
-    static void Read(const DocumentJson& value, T& out, const char* member) {
-        out = static_cast<T>(JsonNumber::To<Number>(value, member));
+    static void Read(const DocumentValue& value, T& out, const char* member) {
+        out = static_cast<T>(JsonNumber::To<Number>(value.ToJson(), member));
     }
     static DocumentJson Write(T value) { return static_cast<Number>(value); }
 };
 
 template <class T>
 struct StoredForm<std::vector<T>> {
-    static void Read(const DocumentJson& value, std::vector<T>& out, const char* member) {
+    static void Read(const DocumentValue& value, std::vector<T>& out, const char* member) {
         if (!value.is_array()) detail::FailStoredKind("array", value);
         std::vector<T> items(value.size());
-        for (std::size_t i = 0; i < value.size(); ++i) StoredForm<T>::Read(value[i], items[i], member);
+        std::size_t i = 0;
+        for (DocumentValue item : value.items()) StoredForm<T>::Read(item, items[i++], member);
         out = std::move(items);
     }
     static DocumentJson Write(const std::vector<T>& items) {
@@ -91,7 +94,7 @@ struct StoredForm<std::vector<T>> {
 /// std::logic_error when it is read or written.
 template <class T>
 struct StoredForm<T, std::enable_if_t<std::is_class_v<T> && !std::is_same_v<T, std::string> && !kStoredVector<T>>> {
-    static void Read(const DocumentJson& value, T& out, const char*) { detail::RestoreRecord(typeid(T), &out, value); }
+    static void Read(const DocumentValue& value, T& out, const char*) { detail::RestoreRecord(typeid(T), &out, value); }
     static DocumentJson Write(const T& value) { return detail::StoreRecord(typeid(T), &value); }
 };
 

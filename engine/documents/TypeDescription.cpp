@@ -46,15 +46,15 @@ const DocumentJson& TypeDescription::Defaults() const {
     return *defaults_;
 }
 
-void TypeDescription::ReadFields(void* owner, const DocumentJson& members, ReadContext& context,
+void TypeDescription::ReadFields(void* owner, const DocumentValue& members, ReadContext& context,
                                  std::string_view skip) const {
     if (!members.is_object()) context.Fail("a " + name_ + " {\"field\": value}", members);
-    for (auto it = members.begin(); it != members.end(); ++it) {
-        if (!skip.empty() && it.key() == skip) continue;
-        ReadContext::Step step(context, it.key());
-        const FieldDescription* field = FindField(it.key());
-        if (!field) context.Fail("a field of " + name_ + Suggestion(it.key()), DocumentJson(it.key()));
-        field->read(owner, it.value(), context);
+    for (const auto& [key, value] : members.members()) {
+        if (!skip.empty() && key == skip) continue;
+        ReadContext::Step step(context, key);
+        const FieldDescription* field = FindField(key);
+        if (!field) context.Fail("a field of " + name_ + Suggestion(key), DocumentJson(key));
+        field->read(owner, value, context);
     }
 }
 
@@ -85,16 +85,16 @@ DocumentJson TypeDescription::StoreFields(const void* owner) const {
     return out;
 }
 
-void TypeDescription::RestoreFields(void* owner, const DocumentJson& members) const {
+void TypeDescription::RestoreFields(void* owner, const DocumentValue& members) const {
     if (!members.is_object()) {
         throw DocumentJson::type_error::create(302, std::string("a record must be an object, not ") + members.type_name(),
-                                               &members);
+                                               static_cast<const DocumentJson*>(nullptr));
     }
     for (const auto& field : fields_) {
-        auto it = members.find(field.name);
-        if (it == members.end() || it->is_null()) continue;
+        const std::optional<DocumentValue> value = members.Find(field.name);
+        if (!value || value->is_null()) continue;
         if (!field.restore) throw std::logic_error("no stored form: " + name_ + "." + field.name + " cannot be read");
-        field.restore(owner, *it);
+        field.restore(owner, *value);
     }
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/documents/DocumentJson.h"
+#include "engine/documents/DocumentValue.h"
 
 namespace engine {
 
@@ -33,14 +34,14 @@ struct FieldLimits {
 /// Component (for component types) or the record object (for record types).
 struct FieldDescription {
     std::string name;
-    std::function<void(void* owner, const DocumentJson& value, ReadContext& context)> read;
+    std::function<void(void* owner, const DocumentValue& value, ReadContext& context)> read;
     std::function<DocumentJson(const void* owner, WriteContext& context)> write;
     std::shared_ptr<FieldLimits> limits;
     bool numeric = false;  ///< numbers, or lists and maps of numbers: what a range may bound
     /// The field as a saved game keeps it (see StoredForm); set for the fields of records whose
     /// type has a stored form, empty otherwise.
     std::function<DocumentJson(const void* owner)> store;
-    std::function<void(void* owner, const DocumentJson& value)> restore;
+    std::function<void(void* owner, const DocumentValue& value)> restore;
 };
 
 /// A method that bound actions in documents may call, with at most one constant argument.
@@ -91,7 +92,7 @@ public:
 
     /// Reads the members of a JSON object into the fields of `owner`; members left out keep
     /// their value. A member that is not a field fails the load, except the one named `skip`.
-    void ReadFields(void* owner, const DocumentJson& members, ReadContext& context, std::string_view skip = {}) const;
+    void ReadFields(void* owner, const DocumentValue& members, ReadContext& context, std::string_view skip = {}) const;
     /// The fields of `owner` that differ from a fresh instance, in registration order.
     DocumentJson WriteFields(const void* owner, WriteContext& context) const;
 
@@ -100,7 +101,7 @@ public:
     DocumentJson StoreFields(const void* owner) const;
     /// Reads a saved record into `owner`: members missing or null keep their value, members that
     /// are no field are ignored. Throws DocumentJson::exception for a value that is no such record.
-    void RestoreFields(void* owner, const DocumentJson& members) const;
+    void RestoreFields(void* owner, const DocumentValue& members) const;
 
 private:
     friend class ComponentRegistry;

@@ -71,7 +71,7 @@ public:
         field.name = std::move(name);
         field.limits = limits;
         field.numeric = detail::IsNumeric<F>();
-        field.read = [member, limits](void* owner, const DocumentJson& value, ReadContext& context) {
+        field.read = [member, limits](void* owner, const DocumentValue& value, ReadContext& context) {
             F& slot = Owner(owner).*member;
             FieldCodec<F>::Read(value, slot, context);
             detail::CheckLimits(slot, *limits, context);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/JsonDepth.h"
+#include "engine/documents/ParsedDocument.h"
 #include "engine/documents/StoredForm.h"
 
 namespace outpost {
@@ -27,7 +28,13 @@ std::string SerializeRecord(const T& record) {
 template <class T>
 T DeserializeRecord(std::string_view text) {
     T record{};
-    engine::StoredForm<T>::Read(engine::JsonDepth::Parse<RecordJson>(text, kMaxRecordDepth), record, "record");
+    engine::ParsedDocument parsed;
+    if (!parsed.Parse(text, kMaxRecordDepth)) {
+        // Refused text is parsed again only to throw the tree parser's own error, with its position.
+        (void)engine::JsonDepth::Parse<RecordJson>(text, kMaxRecordDepth);
+        throw RecordJson::parse_error::create(101, 0, "unreadable record text", static_cast<const RecordJson*>(nullptr));
+    }
+    engine::StoredForm<T>::Read(parsed.root(), record, "record");
     return record;
 }
 

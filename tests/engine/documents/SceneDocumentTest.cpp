@@ -115,6 +115,22 @@ TEST_F(SceneDocuments, ASceneIsBuiltWholeBeforeAnythingWakesThenWakesInDocumentA
     EXPECT_EQ(Find("Off"), nullptr);  // inactive as its document says: built, not woken
 }
 
+// Documents are read without building a tree, yet a member named twice still counts once, at its
+// first place with its last value, and text only the tree's parser takes still loads.
+TEST_F(SceneDocuments, AMemberNamedTwiceCountsOnceWithItsLastValue) {
+    Load("Twice", "\xEF\xBB\xBF" R"({"objects": [
+        {"name": "first", "name": "Kept", "components": [
+            {"component": "test::Probe", "value": "not a number", "label": "x", "value": 7, "label": "kept"}]},
+        {"name": "Big", "components": [{"component": "test::Probe", "value": 3.0}],
+         "position": [18446744073709551616, 0, 0]}]})");
+    ASSERT_EQ(scenes.GetActiveScene().name(), "Twice") << (world.log().empty() ? "" : world.log().back());
+    EXPECT_EQ(Find("first"), nullptr);
+    EXPECT_EQ(ProbeOn("Kept").value, 7);
+    EXPECT_EQ(ProbeOn("Kept").label, "kept");
+    EXPECT_EQ(ProbeOn("Big").value, 3);
+    EXPECT_FLOAT_EQ(Find("Big")->transform().localPosition().x, 1.8446744e19f);
+}
+
 TEST_F(SceneDocuments, ATemplateKeepsItsRootsStoredPositionForCodeThatPlacesCopies) {
     documents.AddTemplate("Raised", R"({"object": {"name": "Raised", "position": [1, 1.5, -2]}})");
     Load("Yard", R"({"objects": [

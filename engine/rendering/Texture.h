@@ -10,10 +10,12 @@ namespace engine {
 
 /// An image as data. Named textures are PNG files under the assets folder, shared through
 /// `Assets::Get<Texture>("textures/x.png")` and decoded by the renderer the first time it draws
-/// them; code may instead fill `pixels` itself (RGBA, 8 bits a channel, bottom row first).
+/// them, or descriptions (`textures/x.json`, see `TexturePainter`) painted when they are made;
+/// code may instead fill `pixels` itself (RGBA, 8 bits a channel, bottom row first).
 class Texture {
 public:
-    explicit Texture(std::string name = {}) : name_(std::move(name)) {}
+    /// A description that cannot be read is logged and leaves one white pixel.
+    explicit Texture(std::string name = {});
 
     const std::string& name() const { return name_; }
     /// Unique in the process and never reused; what a renderer keys its copy by.

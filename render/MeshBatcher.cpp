@@ -33,10 +33,11 @@ const MeshDrawList& MeshBatcher::Prepare(const std::vector<engine::MeshRenderer*
         models_[i] = drawn.LocalToWorld(t);
         const engine::Material* material = r.drawnMaterial();
         const float depth = engine::Vector3::Dot(position - eye, forward);
-        (material && material->transparent ? transparent_ : opaque_).push_back({&mesh, material, depth, i});
+        (material && material->transparent ? transparent_ : opaque_).push_back({&mesh, material, depth, i, r.castShadows});
     }
     std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
-        return a.mesh != b.mesh ? a.mesh < b.mesh : a.material < b.material;
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        return a.material != b.material ? a.material < b.material : a.castsShadows < b.castsShadows;
     });
     std::stable_sort(transparent_.begin(), transparent_.end(),
                      [](const Item& a, const Item& b) { return a.depth > b.depth; });
@@ -61,16 +62,18 @@ void MeshBatcher::EmitParticles(const std::vector<engine::ParticleSystem*>& syst
         }
     }
     const auto count = static_cast<std::uint32_t>(list_.instances.size()) - first;
-    if (count > 0) list_.batches.push_back({&ball, nullptr, first, count, false});
+    // Sparks and smoke are too small and short-lived to be worth a shadow.
+    if (count > 0) list_.batches.push_back({&ball, nullptr, first, count, false, false});
 }
 
 void MeshBatcher::Emit(const std::vector<Item>& items, bool transparent) {
     MeshInstance instance;
     for (const Item& item : items) {
         MeshBatch* last = list_.batches.empty() ? nullptr : &list_.batches.back();
-        if (!last || last->mesh != item.mesh || last->material != item.material || last->transparent != transparent) {
-            list_.batches.push_back(
-                {item.mesh, item.material, static_cast<std::uint32_t>(list_.instances.size()), 0, transparent});
+        if (!last || last->mesh != item.mesh || last->material != item.material || last->transparent != transparent ||
+            last->castsShadows != item.castsShadows) {
+            list_.batches.push_back({item.mesh, item.material, static_cast<std::uint32_t>(list_.instances.size()), 0,
+                                     transparent, item.castsShadows});
             last = &list_.batches.back();
             // Material properties are looked up by name: once per batch, not per instance.
             const engine::Color c = item.material ? item.material->color() : engine::Color::white();

@@ -31,6 +31,7 @@ struct MeshBatch {
     std::uint32_t first = 0;
     std::uint32_t count = 0;
     bool transparent = false;
+    bool castsShadows = true;
 };
 
 /// A frame's meshes: opaque batches grouped by mesh and material, then transparent ones from
@@ -53,6 +54,7 @@ private:
         const engine::Material* material;
         float depth;
         std::uint32_t renderer;
+        bool castsShadows;
     };
     void EmitParticles(const std::vector<engine::ParticleSystem*>& systems);
     void Emit(const std::vector<Item>& items, bool transparent);

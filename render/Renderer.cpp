@@ -34,9 +34,26 @@ SceneLight Renderer::Lighting() const {
     if (const engine::Light* sun = ActiveFirst(lists.lights)) {
         light.direction = sun->transform().forward();
         light.color = {sun->color.r * sun->intensity, sun->color.g * sun->intensity, sun->color.b * sun->intensity, 1};
+        if (sun->shadows != engine::Light::Shadows::None) light.shadowStrength = sun->shadowStrength;
+        light.softShadows = sun->shadows == engine::Light::Shadows::Soft;
+        light.shadowDistance = sun->shadowDistance;
     }
     if (const engine::RenderSettings* settings = ActiveFirst(lists.settings)) light.ambient = settings->ambientLight;
     return light;
+}
+
+bool Renderer::DrawShadows(const MeshDrawList& meshes, const SceneLight& light, const engine::Camera& camera,
+                           ShadowSampling& shadows, FrameStats& stats) {
+    if (!shadowMap_) shadowMap_ = std::make_unique<ShadowMap>();
+    if (!shadowMap_->valid()) return false;
+    const engine::Transform& eye = camera.transform();
+    const engine::Vector3 focus = ShadowMap::Focus(eye.position(), eye.forward(), light.shadowDistance);
+    shadows.lightViewProjection = ShadowMap::LightViewProjection(light.direction, focus, light.shadowDistance);
+    shadows.texture = shadowMap_->texture();
+    shadowMap_->Begin();
+    stats.drawCalls += meshPass_.DrawShadowCasters(meshes, shadows.lightViewProjection);
+    shadowMap_->End();
+    return true;
 }
 
 FrameStats Renderer::Render(int width, int height) {
@@ -60,7 +77,10 @@ FrameStats Renderer::Render(int width, int height) {
         const engine::Matrix4x4 viewProjection = camera->projectionMatrix() * camera->worldToCameraMatrix();
         const MeshDrawList& meshes = meshBatcher_.Prepare(lists.meshRenderers, *camera, lists.particleSystems);
         stats.meshInstances = meshes.instances.size();
-        stats.drawCalls += meshPass_.Draw(meshes, viewProjection, Lighting(), textures_);
+        const SceneLight light = Lighting();
+        ShadowSampling shadows;
+        const bool shadowed = light.shadowStrength > 0 && DrawShadows(meshes, light, *camera, shadows, stats);
+        stats.drawCalls += meshPass_.Draw(meshes, viewProjection, light, textures_, shadowed ? &shadows : nullptr);
         stats.drawCalls += uiPass_.Draw(ui, true, viewProjection, textures_);
     }
     const auto overlay = engine::Matrix4x4::Ortho(0, static_cast<float>(width), 0, static_cast<float>(height), -1, 1);

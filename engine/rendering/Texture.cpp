@@ -13,17 +13,16 @@ namespace engine {
 Texture::Texture(std::string name) : name_(std::move(name)) {
     if (!name_.ends_with(".json")) return;
     const auto file = std::filesystem::path(Application::dataPath()) / name_;
-    std::string problem;
-    if (const auto text = TextFile::Read(file, TexturePainter::kMaxFileBytes, problem)) {
+    if (const auto text = TextFile::Read(file, TexturePainter::kMaxFileBytes, problem_)) {
         try {
             auto painted = TexturePainter::Paint(*text);
             SetPixels(painted.width, painted.height, std::move(painted.pixels));
             return;
         } catch (const std::exception& e) {
-            problem = e.what();
+            problem_ = e.what();
         }
     }
-    Debug::LogError("Texture " + name_ + " (" + file.string() + "): " + problem);
+    Debug::LogError("Texture " + name_ + " (" + file.string() + "): " + problem_);
     SetPixels(1, 1, {255, 255, 255, 255});
 }
 

@@ -18,6 +18,8 @@ public:
     explicit Texture(std::string name = {});
 
     const std::string& name() const { return name_; }
+    /// Why a description was not painted as written, or empty; the asset check reports it.
+    const std::string& problem() const { return problem_; }
     /// Unique in the process and never reused; what a renderer keys its copy by.
     std::uint64_t id() const { return id_.value(); }
     /// Raised with a texture's id when it is destroyed or assigned over (on the main thread,
@@ -39,6 +41,7 @@ public:
 private:
     RenderDataId<Texture> id_;
     std::string name_;
+    std::string problem_;
     int width_ = 0;
     int height_ = 0;
     std::vector<std::uint8_t> pixels_;

@@ -1,5 +1,6 @@
 #include "render/MeshPass.h"
 
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -187,19 +188,39 @@ void MeshPass::UploadInstances(const MeshDrawList& list) {
                  list.instances.data(), GL_STREAM_DRAW);
 }
 
+// Casters beyond the sun's box cannot shadow anything drawn: only those near it are drawn into
+// the map, as the vertex work of a software renderer runs on one thread.
+void MeshPass::CollectCasters(const MeshDrawList& list, const engine::Matrix4x4& lightViewProjection) {
+    constexpr float kReach = 1.25f;  // clip units: a quarter of the box beyond its edge, for tall casters
+    casters_.instances.clear();
+    casters_.batches.clear();
+    for (const MeshBatch& batch : list.batches) {
+        if (batch.transparent || !batch.castsShadows) continue;
+        const auto first = static_cast<std::uint32_t>(casters_.instances.size());
+        for (std::uint32_t i = batch.first; i < batch.first + batch.count; ++i) {
+            const auto& m = list.instances[i].model;
+            const engine::Vector3 at = lightViewProjection.MultiplyPoint3x4({m[12], m[13], m[14]});
+            if (std::abs(at.x) <= kReach && std::abs(at.y) <= kReach) casters_.instances.push_back(list.instances[i]);
+        }
+        const auto count = static_cast<std::uint32_t>(casters_.instances.size()) - first;
+        if (count > 0) casters_.batches.push_back({batch.mesh, batch.material, first, count, false, true});
+    }
+}
+
 int MeshPass::DrawShadowCasters(const MeshDrawList& list, const engine::Matrix4x4& lightViewProjection) {
-    if (!depthProgram_.valid() || list.batches.empty()) return 0;
+    if (!depthProgram_.valid()) return 0;
+    CollectCasters(list, lightViewProjection);
+    if (casters_.batches.empty()) return 0;
     glUseProgram(depthProgram_.id());
     glUniformMatrix4fv(depthProgram_.Uniform("uLightViewProjection"), 1, GL_FALSE, lightViewProjection.m.data());
-    UploadInstances(list);
+    UploadInstances(casters_);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     // Pushes the stored depth back along steep slopes, where a fixed bias would not reach.
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
     int calls = 0;
-    for (const MeshBatch& batch : list.batches) {
-        if (batch.transparent || !batch.castsShadows) continue;
+    for (const MeshBatch& batch : casters_.batches) {
         GpuMesh& gpu = Upload(*batch.mesh);
         glBindVertexArray(gpu.vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);

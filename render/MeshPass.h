@@ -46,7 +46,8 @@ public:
     int Draw(const MeshDrawList& list, const engine::Matrix4x4& viewProjection, const SceneLight& light,
              TextureCache& textures, const ShadowSampling* shadows = nullptr);
     /// Draws the depth of the opaque batches that cast shadows into the bound framebuffer, as
-    /// seen through `lightViewProjection`; returns the number of draw calls.
+    /// seen through `lightViewProjection`, leaving out instances whose origin lies well beyond
+    /// the sun's box; returns the number of draw calls.
     int DrawShadowCasters(const MeshDrawList& list, const engine::Matrix4x4& lightViewProjection);
     /// How many meshes have buffers.
     std::size_t cachedMeshes() const { return meshes_.size(); }
@@ -60,6 +61,7 @@ private:
     void PointInstances(std::uint32_t first);
     void UploadInstances(const MeshDrawList& list);
     void SetLight(const SceneLight& light, const ShadowSampling* shadows);
+    void CollectCasters(const MeshDrawList& list, const engine::Matrix4x4& lightViewProjection);
     void Forget(std::uint64_t meshId);
     static void Free(GpuMesh& gpu);
 
@@ -67,6 +69,7 @@ private:
     GlProgram depthProgram_;
     GLuint instanceBuffer_ = 0;
     GLuint noShadows_ = 0;
+    MeshDrawList casters_;
     std::unordered_map<std::uint64_t, GpuMesh> meshes_;
     engine::Subscription destroyed_;
 };

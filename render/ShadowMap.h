@@ -12,7 +12,7 @@ namespace render {
 /// that shadow edges stay put while the view moves. Needs a current GL context for its whole life.
 class ShadowMap {
 public:
-    static constexpr int kSize = 1024;
+    static constexpr int kSize = 512;
 
     ShadowMap();
     ~ShadowMap();

@@ -13,6 +13,7 @@
 #include "engine/documents/DocumentCheck.h"
 #include "engine/documents/DocumentLibrary.h"
 #include "engine/rendering/Material.h"
+#include "engine/rendering/Texture.h"
 #include "framework/core/Configuration.h"
 #include "framework/core/ServicesFacadeConfigNode.h"
 #include "framework/data/DataConfigNode.h"
@@ -52,8 +53,8 @@ void CheckConfiguration(const std::filesystem::path& assetsDir, std::vector<std:
     CheckNode<Talvik::Data::DataConfigNode>(config, false, errors);
 }
 
-// Every material file, and every material a document names, must read: a missing one would
-// draw plain white.
+// Every material file, and every material a document names, must read, with the textures it
+// paints: a missing one would draw plain white.
 void CheckMaterials(const std::filesystem::path& assetsDir, engine::Assets& assets, std::vector<std::string>& errors) {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(assetsDir / "materials", ec)) {
@@ -62,6 +63,10 @@ void CheckMaterials(const std::filesystem::path& assetsDir, engine::Assets& asse
     for (const engine::Material* material : assets.All<engine::Material>()) {
         if (!material->problem().empty())
             errors.push_back("materials/" + material->name() + ".json: " + material->problem());
+    }
+    // The painted textures those materials name: a bad one would draw plain white too.
+    for (const engine::Texture* texture : assets.All<engine::Texture>()) {
+        if (!texture->problem().empty()) errors.push_back(texture->name() + ": " + texture->problem());
     }
 }
 

@@ -14,6 +14,7 @@ const MeshDrawList& MeshBatcher::Prepare(const std::vector<engine::MeshRenderer*
                                          const engine::Camera& camera,
                                          const std::vector<engine::ParticleSystem*>& particles) {
     opaque_.clear();
+    unshadowed_.clear();
     transparent_.clear();
     models_.resize(renderers.size());
     list_.instances.clear();
@@ -33,16 +34,22 @@ const MeshDrawList& MeshBatcher::Prepare(const std::vector<engine::MeshRenderer*
         models_[i] = drawn.LocalToWorld(t);
         const engine::Material* material = r.drawnMaterial();
         const float depth = engine::Vector3::Dot(position - eye, forward);
-        (material && material->transparent ? transparent_ : opaque_).push_back({&mesh, material, depth, i});
+        // Few renderers cast no shadows (the ground, decals): a list of their own keeps the common
+        // sort as cheap as it was.
+        auto& list = material && material->transparent ? transparent_ : r.castShadows ? opaque_ : unshadowed_;
+        list.push_back({&mesh, material, depth, i});
     }
-    std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
+    const auto byMeshAndMaterial = [](const Item& a, const Item& b) {
         return a.mesh != b.mesh ? a.mesh < b.mesh : a.material < b.material;
-    });
+    };
+    std::sort(opaque_.begin(), opaque_.end(), byMeshAndMaterial);
+    std::sort(unshadowed_.begin(), unshadowed_.end(), byMeshAndMaterial);
     std::stable_sort(transparent_.begin(), transparent_.end(),
                      [](const Item& a, const Item& b) { return a.depth > b.depth; });
-    Emit(opaque_, false);
+    Emit(opaque_, false, true);
+    Emit(unshadowed_, false, false);
     EmitParticles(particles);
-    Emit(transparent_, true);
+    Emit(transparent_, true, false);
     return list_;
 }
 
@@ -61,16 +68,18 @@ void MeshBatcher::EmitParticles(const std::vector<engine::ParticleSystem*>& syst
         }
     }
     const auto count = static_cast<std::uint32_t>(list_.instances.size()) - first;
-    if (count > 0) list_.batches.push_back({&ball, nullptr, first, count, false});
+    // Sparks and smoke are too small and short-lived to be worth a shadow.
+    if (count > 0) list_.batches.push_back({&ball, nullptr, first, count, false, false});
 }
 
-void MeshBatcher::Emit(const std::vector<Item>& items, bool transparent) {
+void MeshBatcher::Emit(const std::vector<Item>& items, bool transparent, bool castsShadows) {
     MeshInstance instance;
+    const std::size_t firstBatch = list_.batches.size();
     for (const Item& item : items) {
-        MeshBatch* last = list_.batches.empty() ? nullptr : &list_.batches.back();
-        if (!last || last->mesh != item.mesh || last->material != item.material || last->transparent != transparent) {
-            list_.batches.push_back(
-                {item.mesh, item.material, static_cast<std::uint32_t>(list_.instances.size()), 0, transparent});
+        MeshBatch* last = list_.batches.size() == firstBatch ? nullptr : &list_.batches.back();
+        if (!last || last->mesh != item.mesh || last->material != item.material) {
+            list_.batches.push_back({item.mesh, item.material, static_cast<std::uint32_t>(list_.instances.size()), 0,
+                                     transparent, castsShadows});
             last = &list_.batches.back();
             // Material properties are looked up by name: once per batch, not per instance.
             const engine::Color c = item.material ? item.material->color() : engine::Color::white();

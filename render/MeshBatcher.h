@@ -31,10 +31,11 @@ struct MeshBatch {
     std::uint32_t first = 0;
     std::uint32_t count = 0;
     bool transparent = false;
+    bool castsShadows = true;
 };
 
-/// A frame's meshes: opaque batches grouped by mesh and material, then transparent ones from
-/// the farthest to the nearest.
+/// A frame's meshes: opaque batches grouped by mesh and material (those that cast shadows first),
+/// then transparent ones from the farthest to the nearest.
 struct MeshDrawList {
     std::vector<MeshInstance> instances;
     std::vector<MeshBatch> batches;
@@ -55,9 +56,10 @@ private:
         std::uint32_t renderer;
     };
     void EmitParticles(const std::vector<engine::ParticleSystem*>& systems);
-    void Emit(const std::vector<Item>& items, bool transparent);
+    void Emit(const std::vector<Item>& items, bool transparent, bool castsShadows);
 
     std::vector<Item> opaque_;
+    std::vector<Item> unshadowed_;
     std::vector<Item> transparent_;
     std::vector<engine::Matrix4x4> models_;
     MeshDrawList list_;

@@ -1,10 +1,12 @@
 #include "render/MeshPass.h"
 
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
 #include "engine/rendering/Material.h"
 #include "engine/rendering/Mesh.h"
+#include "render/ShadowMap.h"
 #include "render/TextureCache.h"
 
 namespace render {
@@ -21,12 +23,16 @@ layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iUvTransform;
 uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+out vec4 vShadow;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-    gl_Position = uViewProjection * model * vec4(aPosition, 1.0);
+    vec4 world = model * vec4(aPosition, 1.0);
+    gl_Position = uViewProjection * world;
+    vShadow = uLightViewProjection * world;
     // The cofactor matrix keeps normals square to scaled surfaces, without an inverse per vertex.
     mat3 m = mat3(model);
     vNormal = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1])) * aNormal;
@@ -39,16 +45,52 @@ const char* kFragment = R"(#version 330 core
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
+in vec4 vShadow;
 uniform sampler2D uTexture;
+uniform sampler2DShadow uShadowMap;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform float uShadowStrength;
+uniform bool uSoftShadows;
+uniform float uShadowTexel;
 out vec4 outColor;
+float Visibility(float facing) {
+    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    if (p.z >= 1.0) return 1.0;
+    // Surfaces turned from the sun need more bias to keep from shadowing themselves.
+    p.z -= mix(0.0015, 0.0004, facing);
+    if (!uSoftShadows) return texture(uShadowMap, p);
+    float sum = 0.0;
+    for (int i = 0; i < 4; ++i) {
+        vec2 offset = vec2(float(i & 1) - 0.5, float(i >> 1) - 0.5) * 1.5 * uShadowTexel;
+        sum += texture(uShadowMap, vec3(p.xy + offset, p.z));
+    }
+    return sum * 0.25;
+}
 void main() {
     vec4 base = vColor * texture(uTexture, vUv);
     float lit = max(dot(normalize(vNormal), -uLightDirection), 0.0);
+    if (uShadowStrength > 0.0 && lit > 0.0) lit *= 1.0 - uShadowStrength * (1.0 - Visibility(lit));
     outColor = vec4(base.rgb * (uAmbient + uLightColor * lit), base.a);
 }
+)";
+
+// Depth only: the shadow map keeps the nearest caster's depth.
+const char* kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+uniform mat4 uLightViewProjection;
+void main() {
+    gl_Position = uLightViewProjection * mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kDepthFragment = R"(#version 330 core
+void main() {}
 )";
 
 struct Vertex {
@@ -59,14 +101,22 @@ struct Vertex {
 
 }  // namespace
 
-MeshPass::MeshPass() : program_(kVertex, kFragment) {
+MeshPass::MeshPass() : program_(kVertex, kFragment), depthProgram_(kDepthVertex, kDepthFragment) {
     glGenBuffers(1, &instanceBuffer_);
+    glGenTextures(1, &noShadows_);
+    glBindTexture(GL_TEXTURE_2D, noShadows_);
+    const float far = 1;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 1, 1, 0, GL_DEPTH_COMPONENT, GL_FLOAT, &far);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     destroyed_ = engine::Mesh::destroyed().Subscribe([this](std::uint64_t id) { Forget(id); });
 }
 
 MeshPass::~MeshPass() {
     for (auto& [id, gpu] : meshes_) Free(gpu);
     glDeleteBuffers(1, &instanceBuffer_);
+    glDeleteTextures(1, &noShadows_);
 }
 
 void MeshPass::Free(GpuMesh& gpu) {
@@ -132,20 +182,82 @@ void MeshPass::PointInstances(std::uint32_t first) {
                           reinterpret_cast<void*>(base + offsetof(MeshInstance, uvTransform)));
 }
 
-int MeshPass::Draw(const MeshDrawList& list, const engine::Matrix4x4& viewProjection, const SceneLight& light,
-                   TextureCache& textures) {
-    if (!program_.valid() || list.batches.empty()) return 0;
-    glUseProgram(program_.id());
-    glUniformMatrix4fv(program_.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m.data());
+void MeshPass::UploadInstances(const MeshDrawList& list) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.instances.size() * sizeof(MeshInstance)),
+                 list.instances.data(), GL_STREAM_DRAW);
+}
+
+// Casters beyond the sun's box cannot shadow anything drawn: only those near it are drawn into
+// the map, as the vertex work of a software renderer runs on one thread.
+void MeshPass::CollectCasters(const MeshDrawList& list, const engine::Matrix4x4& lightViewProjection) {
+    constexpr float kReach = 1.25f;  // clip units: a quarter of the box beyond its edge, for tall casters
+    casters_.instances.clear();
+    casters_.batches.clear();
+    for (const MeshBatch& batch : list.batches) {
+        if (batch.transparent || !batch.castsShadows) continue;
+        const auto first = static_cast<std::uint32_t>(casters_.instances.size());
+        for (std::uint32_t i = batch.first; i < batch.first + batch.count; ++i) {
+            const auto& m = list.instances[i].model;
+            const engine::Vector3 at = lightViewProjection.MultiplyPoint3x4({m[12], m[13], m[14]});
+            if (std::abs(at.x) <= kReach && std::abs(at.y) <= kReach) casters_.instances.push_back(list.instances[i]);
+        }
+        const auto count = static_cast<std::uint32_t>(casters_.instances.size()) - first;
+        if (count > 0) casters_.batches.push_back({batch.mesh, batch.material, first, count, false, true});
+    }
+}
+
+int MeshPass::DrawShadowCasters(const MeshDrawList& list, const engine::Matrix4x4& lightViewProjection) {
+    if (!depthProgram_.valid()) return 0;
+    CollectCasters(list, lightViewProjection);
+    if (casters_.batches.empty()) return 0;
+    glUseProgram(depthProgram_.id());
+    glUniformMatrix4fv(depthProgram_.Uniform("uLightViewProjection"), 1, GL_FALSE, lightViewProjection.m.data());
+    UploadInstances(casters_);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    // Pushes the stored depth back along steep slopes, where a fixed bias would not reach.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    int calls = 0;
+    for (const MeshBatch& batch : casters_.batches) {
+        GpuMesh& gpu = Upload(*batch.mesh);
+        glBindVertexArray(gpu.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        PointInstances(batch.first);
+        glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(batch.count));
+        ++calls;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindVertexArray(0);
+    return calls;
+}
+
+void MeshPass::SetLight(const SceneLight& light, const ShadowSampling* shadows) {
     const engine::Vector3 d = light.direction.normalized();
     glUniform3f(program_.Uniform("uLightDirection"), d.x, d.y, d.z);
     glUniform3f(program_.Uniform("uLightColor"), light.color.r, light.color.g, light.color.b);
     glUniform3f(program_.Uniform("uAmbient"), light.ambient.r, light.ambient.g, light.ambient.b);
     glUniform1i(program_.Uniform("uTexture"), 0);
+    glUniform1i(program_.Uniform("uShadowMap"), 1);
+    glUniform1f(program_.Uniform("uShadowStrength"), shadows ? light.shadowStrength : 0.0f);
+    glUniform1i(program_.Uniform("uSoftShadows"), light.softShadows ? 1 : 0);
+    glUniform1f(program_.Uniform("uShadowTexel"), 1.0f / static_cast<float>(ShadowMap::kSize));
+    const engine::Matrix4x4 toMap = shadows ? shadows->lightViewProjection : engine::Matrix4x4::identity();
+    glUniformMatrix4fv(program_.Uniform("uLightViewProjection"), 1, GL_FALSE, toMap.m.data());
+    // A depth texture must be bound to the shadow sampler even when no shadows are drawn.
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadows ? shadows->texture : noShadows_);
     glActiveTexture(GL_TEXTURE0);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.instances.size() * sizeof(MeshInstance)),
-                 list.instances.data(), GL_STREAM_DRAW);
+}
+
+int MeshPass::Draw(const MeshDrawList& list, const engine::Matrix4x4& viewProjection, const SceneLight& light,
+                   TextureCache& textures, const ShadowSampling* shadows) {
+    if (!program_.valid() || list.batches.empty()) return 0;
+    glUseProgram(program_.id());
+    glUniformMatrix4fv(program_.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m.data());
+    SetLight(light, shadows);
+    UploadInstances(list);
     int calls = 0;
     for (const MeshBatch& batch : list.batches) {
         GpuMesh& gpu = Upload(*batch.mesh);

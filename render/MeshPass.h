@@ -20,6 +20,16 @@ struct SceneLight {
     engine::Vector3 direction{0.3f, -1, 0.5f};  ///< the way the light travels
     engine::Color color = engine::Color::white();
     engine::Color ambient{0.4f, 0.4f, 0.45f, 1};
+    /// 0: the light casts no shadows.
+    float shadowStrength = 0;
+    bool softShadows = false;
+    float shadowDistance = 40;
+};
+
+/// A shadow map to darken the lit surfaces with: its depth texture and the world-to-map matrix.
+struct ShadowSampling {
+    GLuint texture = 0;
+    engine::Matrix4x4 lightViewProjection;
 };
 
 /// Draws mesh batches instanced with the one lit shader. A mesh's buffers are made the first time
@@ -34,7 +44,11 @@ public:
 
     /// Returns the number of draw calls.
     int Draw(const MeshDrawList& list, const engine::Matrix4x4& viewProjection, const SceneLight& light,
-             TextureCache& textures);
+             TextureCache& textures, const ShadowSampling* shadows = nullptr);
+    /// Draws the depth of the opaque batches that cast shadows into the bound framebuffer, as
+    /// seen through `lightViewProjection`, leaving out instances whose origin lies well beyond
+    /// the sun's box; returns the number of draw calls.
+    int DrawShadowCasters(const MeshDrawList& list, const engine::Matrix4x4& lightViewProjection);
     /// How many meshes have buffers.
     std::size_t cachedMeshes() const { return meshes_.size(); }
 
@@ -45,11 +59,17 @@ private:
     };
     GpuMesh& Upload(const engine::Mesh& mesh);
     void PointInstances(std::uint32_t first);
+    void UploadInstances(const MeshDrawList& list);
+    void SetLight(const SceneLight& light, const ShadowSampling* shadows);
+    void CollectCasters(const MeshDrawList& list, const engine::Matrix4x4& lightViewProjection);
     void Forget(std::uint64_t meshId);
     static void Free(GpuMesh& gpu);
 
     GlProgram program_;
+    GlProgram depthProgram_;
     GLuint instanceBuffer_ = 0;
+    GLuint noShadows_ = 0;
+    MeshDrawList casters_;
     std::unordered_map<std::uint64_t, GpuMesh> meshes_;
     engine::Subscription destroyed_;
 };

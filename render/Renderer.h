@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/ui/CanvasLayout.h"
 #include "render/MeshBatcher.h"
 #include "render/MeshPass.h"
+#include "render/ShadowMap.h"
 #include "render/TextCache.h"
 #include "render/TextureCache.h"
 #include "render/UiBatcher.h"
@@ -20,8 +22,8 @@ struct FrameStats {
 };
 
 /// Draws what the running engine's scenes hold through the main camera (or the first enabled
-/// one): opaque meshes, transparent meshes back to front, world-space canvases, then overlay
-/// canvases in sorting order. Needs a current OpenGL 3.3 core context for its whole life.
+/// one): the sun's shadow map when its light casts shadows, opaque meshes, transparent meshes
+/// back to front, world-space canvases, then overlay canvases in sorting order. Needs a current OpenGL 3.3 core context for its whole life.
 class Renderer {
 public:
     Renderer() = default;
@@ -35,6 +37,8 @@ public:
 
 private:
     SceneLight Lighting() const;
+    bool DrawShadows(const MeshDrawList& meshes, const SceneLight& light, const engine::Camera& camera,
+                     ShadowSampling& shadows, FrameStats& stats);
 
     TextureCache textures_;
     TextCache texts_;
@@ -42,6 +46,8 @@ private:
     UiBatcher uiBatcher_{texts_};
     engine::CanvasLayout layout_;
     MeshPass meshPass_;
+    // Made on the first frame that needs it: scenes without shadows never pay for its memory.
+    std::unique_ptr<ShadowMap> shadowMap_;
     UiPass uiPass_;
 };
 

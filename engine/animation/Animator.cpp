@@ -82,7 +82,85 @@ void Animator::Bind() {
         return it == states_.end() ? -1 : static_cast<int>(it - states_.begin());
     };
     for (const auto& t : bound_.transitions) transitions_.push_back({indexOf(t.from), indexOf(t.to), &t});
+    BindParts();
     if (!states_.empty()) Enter(bound_.defaultState.empty() ? 0 : indexOf(bound_.defaultState));
+}
+
+void Animator::BindParts() {
+    // A new controller starts from the rest pose the old one found.
+    for (const Part& part : parts_) {
+        if (GameObject* object = part.object.get()) {
+            object->transform().SetLocalPosition(part.position);
+            object->transform().SetLocalRotation(Quaternion::Euler(part.euler.x, part.euler.y, part.euler.z));
+        }
+    }
+    parts_.clear();
+    curveParts_.clear();
+    for (const auto& state : states_) {
+        auto& indices = curveParts_.emplace_back();
+        for (const auto& curve : state.curves) {
+            auto it = std::find_if(parts_.begin(), parts_.end(), [&](const Part& p) { return p.path == curve.path; });
+            if (it == parts_.end()) {
+                Transform* found = transform().Find(curve.path);
+                if (!found) {
+                    WarnOnce("Animator on '" + gameObject().name() + "': state '" + state.name + "' moves '" +
+                             curve.path + "', which is not below it");
+                    indices.push_back(-1);
+                    continue;
+                }
+                parts_.push_back({curve.path, &found->gameObject(), found->localPosition(),
+                                  found->localRotation().eulerAngles()});
+                it = parts_.end() - 1;
+            }
+            indices.push_back(static_cast<int>(it - parts_.begin()));
+        }
+    }
+}
+
+namespace {
+
+float Sample(const std::vector<AnimatorController::Key>& keys, float time) {
+    if (time <= keys.front().time) return keys.front().value;
+    for (std::size_t k = 1; k < keys.size(); ++k) {
+        if (time < keys[k].time) {
+            const auto& a = keys[k - 1];
+            const auto& b = keys[k];
+            return a.value + (b.value - a.value) * (time - a.time) / (b.time - a.time);
+        }
+    }
+    return keys.back().value;
+}
+
+}  // namespace
+
+void Animator::Pose() {
+    if (parts_.empty()) return;
+    std::vector<std::pair<Vector3, Vector3>> poses;  // position, Euler angles
+    poses.reserve(parts_.size());
+    for (const Part& part : parts_) poses.emplace_back(part.position, part.euler);
+    const auto& state = states_[static_cast<std::size_t>(current_)];
+    const double played = state.loop ? std::fmod(time_, static_cast<double>(state.length)) : std::min<double>(time_, state.length);
+    const auto& indices = curveParts_[static_cast<std::size_t>(current_)];
+    for (std::size_t c = 0; c < state.curves.size(); ++c) {
+        if (indices[c] < 0) continue;
+        auto& [position, euler] = poses[static_cast<std::size_t>(indices[c])];
+        const float value = Sample(state.curves[c].keys, static_cast<float>(played));
+        using P = AnimatorController::Property;
+        switch (state.curves[c].property) {
+            case P::PositionX: position.x = value; break;
+            case P::PositionY: position.y = value; break;
+            case P::PositionZ: position.z = value; break;
+            case P::RotationX: euler.x = value; break;
+            case P::RotationY: euler.y = value; break;
+            case P::RotationZ: euler.z = value; break;
+        }
+    }
+    for (std::size_t i = 0; i < parts_.size(); ++i) {
+        GameObject* object = parts_[i].object.get();
+        if (!object) continue;
+        object->transform().SetLocalPosition(poses[i].first);
+        object->transform().SetLocalRotation(Quaternion::Euler(poses[i].second.x, poses[i].second.y, poses[i].second.z));
+    }
 }
 
 void Animator::WarnOnce(const std::string& message) {
@@ -197,6 +275,8 @@ void Animator::LateUpdate() {
     if (current_ < 0) return;
     TryTransitions();
     Advance(static_cast<double>(Time::deltaTime()) * speed);
+    // An event handler may have disabled this animator or changed its controller.
+    if (current_ >= 0 && isActiveAndEnabled()) Pose();
 }
 
 void Animator::Advance(double dt) {

@@ -7,6 +7,9 @@
 #include <string_view>
 
 #include "engine/Component.h"
+#include "engine/Handle.h"
+#include "engine/Quaternion.h"
+#include "engine/Vector3.h"
 #include "engine/animation/AnimatorController.h"
 
 namespace engine {
@@ -16,6 +19,10 @@ namespace engine {
 /// same frame: first at most one transition is taken, then the state's clip plays on and the
 /// events it passes are delivered. An event calls the method of its name that a component of
 /// this object registers as callable; failing that, its message handler of that name.
+///
+/// The playing state's curves then pose the parts they name; every part that some state moves
+/// goes back to the pose it had when the controller was taken wherever the playing state does
+/// not move it.
 ///
 /// Without states (no controller, or one that cannot run) parameters are made on first use.
 class Animator : public Component {
@@ -71,6 +78,8 @@ private:
     void Enter(int state);
     void Advance(double dt);
     void Deliver(const AnimatorController::Event& event);
+    void BindParts();
+    void Pose();
     void WarnOnce(const std::string& message);
 
     std::map<std::string, Value, std::less<>> parameters_;
@@ -88,6 +97,17 @@ private:
     bool entered_ = false;  // no frame has played since the state was entered
     std::uint64_t entries_ = 0;
     std::set<std::string, std::less<>> warned_;
+
+    /// A part some state moves, with its rest pose.
+    struct Part {
+        std::string path;
+        Handle<GameObject> object;
+        Vector3 position;
+        Vector3 euler;
+    };
+    std::vector<Part> parts_;
+    /// Per state, per curve: the index of its part in parts_, or -1 when the path names nothing.
+    std::vector<std::vector<int>> curveParts_;
 };
 
 }  // namespace engine

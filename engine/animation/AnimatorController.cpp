@@ -35,12 +35,27 @@ const auto eventRecord = RegisterRecord<C::Event>("engine::AnimatorController::E
                        .Field("time", &C::Event::time).AtLeast(0)
                        .Field("function", &C::Event::function)
                        .Field("argument", &C::Event::argument);
+const auto properties = RegisterEnum<C::Property>("engine::AnimatorController::Property")
+                            .Value("PositionX", C::Property::PositionX)
+                            .Value("PositionY", C::Property::PositionY)
+                            .Value("PositionZ", C::Property::PositionZ)
+                            .Value("RotationX", C::Property::RotationX)
+                            .Value("RotationY", C::Property::RotationY)
+                            .Value("RotationZ", C::Property::RotationZ);
+const auto keyRecord = RegisterRecord<C::Key>("engine::AnimatorController::Key")
+                           .Field("time", &C::Key::time).AtLeast(0)
+                           .Field("value", &C::Key::value);
+const auto curveRecord = RegisterRecord<C::Curve>("engine::AnimatorController::Curve")
+                             .Field("path", &C::Curve::path)
+                             .Field("property", &C::Curve::property)
+                             .Field("keys", &C::Curve::keys);
 const auto stateRecord = RegisterRecord<C::State>("engine::AnimatorController::State")
                        .Field("name", &C::State::name)
                        .Field("length", &C::State::length).AtLeast(0)
                        .Field("loop", &C::State::loop)
                        .Field("speed", &C::State::speed)
-                       .Field("events", &C::State::events);
+                       .Field("events", &C::State::events)
+                       .Field("curves", &C::State::curves);
 const auto transitionRecord = RegisterRecord<C::Transition>("engine::AnimatorController::Transition")
                             .Field("from", &C::Transition::from)
                             .Field("to", &C::Transition::to)
@@ -73,6 +88,13 @@ std::string AnimatorController::Check() const {
         if (s.name.empty() || s.name == kAnyState) return "a state needs a name other than '" + std::string(kAnyState) + "'";
         if (!names.insert(s.name).second) return "state '" + s.name + "' is listed twice";
         if (!(s.length > 0)) return "state '" + s.name + "' has a clip length that is not above 0";
+        for (const auto& curve : s.curves) {
+            if (curve.keys.empty()) return "a curve of state '" + s.name + "' on '" + curve.path + "' has no keys";
+            for (std::size_t k = 1; k < curve.keys.size(); ++k) {
+                if (curve.keys[k].time < curve.keys[k - 1].time)
+                    return "the keys of a curve of state '" + s.name + "' on '" + curve.path + "' go back in time";
+            }
+        }
     }
     std::set<std::string, std::less<>> parameterNames;
     for (const auto& p : parameters) {

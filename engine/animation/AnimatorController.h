@@ -30,6 +30,19 @@ struct AnimatorController {
         std::string function;
         std::string argument;
     };
+    enum class Property { PositionX, PositionY, PositionZ, RotationX, RotationY, RotationZ };
+    struct Key {
+        float time = 0;
+        float value = 0;
+    };
+    /// Moves one part of the animated figure while its state plays: the local position (metres)
+    /// or Euler angle (degrees) of the object at `path` below the animator's object, between
+    /// keys in increasing time. What no curve of the playing state moves stays at its rest pose.
+    struct Curve {
+        std::string path;
+        Property property = Property::RotationX;
+        std::vector<Key> keys;
+    };
     struct State {
         std::string name;
         /// Clip length in seconds.
@@ -37,6 +50,7 @@ struct AnimatorController {
         bool loop = false;
         float speed = 1;
         std::vector<Event> events;
+        std::vector<Curve> curves;
     };
     /// From `from` (or from any state, when `from` is "Any State") to `to` once every condition
     /// holds and, with an exit time, once the state has played that fraction of its clip.

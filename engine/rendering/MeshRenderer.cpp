@@ -17,6 +17,7 @@ const auto primitives = RegisterEnum<PrimitiveType>("engine::PrimitiveType")
 const auto registration = RegisterComponent<MeshRenderer>("engine::MeshRenderer")
                               .Field("primitive", &MeshRenderer::primitive)
                               .Field("meshFile", &MeshRenderer::meshFile)
+                              .Field("castShadows", &MeshRenderer::castShadows)
                               .Field("sharedMaterial", &MeshRenderer::sharedMaterial);
 }  // namespace
 

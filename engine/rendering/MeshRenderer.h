@@ -16,6 +16,8 @@ public:
     PrimitiveType primitive = PrimitiveType::Cube;
     /// A mesh file under the assets folder; takes the place of `primitive` when set.
     std::string meshFile;
+    /// Whether the mesh darkens what lies behind it from the sun; ground and decals do not.
+    bool castShadows = true;
 
     const Mesh& mesh() const;
 

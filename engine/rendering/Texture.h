@@ -10,12 +10,16 @@ namespace engine {
 
 /// An image as data. Named textures are PNG files under the assets folder, shared through
 /// `Assets::Get<Texture>("textures/x.png")` and decoded by the renderer the first time it draws
-/// them; code may instead fill `pixels` itself (RGBA, 8 bits a channel, bottom row first).
+/// them, or descriptions (`textures/x.json`, see `TexturePainter`) painted when they are made;
+/// code may instead fill `pixels` itself (RGBA, 8 bits a channel, bottom row first).
 class Texture {
 public:
-    explicit Texture(std::string name = {}) : name_(std::move(name)) {}
+    /// A description that cannot be read is logged and leaves one white pixel.
+    explicit Texture(std::string name = {});
 
     const std::string& name() const { return name_; }
+    /// Why a description was not painted as written, or empty; the asset check reports it.
+    const std::string& problem() const { return problem_; }
     /// Unique in the process and never reused; what a renderer keys its copy by.
     std::uint64_t id() const { return id_.value(); }
     /// Raised with a texture's id when it is destroyed or assigned over (on the main thread,
@@ -37,6 +41,7 @@ public:
 private:
     RenderDataId<Texture> id_;
     std::string name_;
+    std::string problem_;
     int width_ = 0;
     int height_ = 0;
     std::vector<std::uint8_t> pixels_;

@@ -10,6 +10,7 @@
 #include "engine/RandomSource.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/animation/Animator.h"
 #include "engine/documents/ComponentRegistration.h"
 #include "engine/physics/CharacterController.h"
 #include "game/squad/PlayerAIController.h"
@@ -27,6 +28,8 @@ const auto registration = engine::RegisterComponent<M>("outpost::CharacterTarget
                               .Field("positionYOffset", &M::positionYOffset)
                               .Field("FollowerAddedEvent", &M::FollowerAddedEvent)
                               .Field("FollowerRemovedEvent", &M::FollowerRemovedEvent)
+                              .Field("characterAnimator", &M::characterAnimator)
+                              .Field("characterModel", &M::characterModel)
                               .Field("IsDisabled", &M::IsDisabled)
                               .Method("RemoveAllFollowers", &M::RemoveAllFollowers);
 
@@ -232,7 +235,10 @@ void CharacterTargetMover::Update() {
     }
     const float dt = engine::Time::deltaTime();
     const engine::Vector3 step{HorizontalAxis * dt, 0, VerticalAxis * dt};
-    if (step != engine::Vector3::zero()) FaceMembers(step);
+    const bool moving = step != engine::Vector3::zero();
+    if (moving) FaceMembers(step);
+    if (characterAnimator) characterAnimator->SetBool("IsRunning", moving);
+    if (moving && characterModel) characterModel->transform().SetRotation(engine::Quaternion::LookRotation(step));
     if (Controller) Controller->Move(transform().TransformDirection(step) * speed);
     const engine::Vector3 p = transform().position();
     transform().SetPosition({p.x, fixedYValue, p.z});

@@ -10,6 +10,7 @@
 #include "game/state/GameEvents.h"
 
 namespace engine {
+class Animator;
 class CharacterController;
 }  // namespace engine
 
@@ -35,6 +36,10 @@ public:
     float positionYOffset = 1.5f;
     SceneObjectEvent* FollowerAddedEvent = nullptr;
     SceneObjectEvent* FollowerRemovedEvent = nullptr;
+    /// Optional: shows running ("IsRunning") while the stick moves the commander.
+    engine::Handle<engine::Animator> characterAnimator;
+    /// Optional: turned to face the way the stick moves the commander.
+    engine::Handle<engine::GameObject> characterModel;
 
     std::vector<engine::Handle<PlayerAIController>> followingPlayers;
     std::vector<Formations> formations;  ///< entry k: the layout for a squad of k + 1

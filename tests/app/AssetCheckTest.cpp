@@ -101,6 +101,15 @@ TEST(AssetCheck, ReportsWhatTheGameReadsAtStartAndNeverWaitsOnAFifo) {
                   a.Write("scenes/Level 1.json", R"({"objects": [{"components": [{"component": "engine::MeshRenderer", "sharedMaterial": "Ghost"}]}]})");
               },
               "materials/Ghost.json: there is no such file"},
+             {"broken texture description a material names",
+              [](const AssetFolder& a) {
+                  a.Write("materials/Red.json", R"({"mainTexture": "textures/red.json"})");
+                  std::filesystem::create_directories(a.path / "textures");
+                  a.Write("textures/red.json", R"({"size": [8, 8], "shapes": [{"shape": "blob", "color": [1, 0, 0, 1]}]})");
+              },
+              "textures/red.json: shapes/0: unknown shape \"blob\" (disc, ring, rect, line, triangle)"},
+             {"missing texture description", [](const AssetFolder& a) { a.Write("materials/Red.json", R"({"mainTexture": "textures/none.json"})"); },
+              "textures/none.json: there is no such file"},
              {"scene nested 25,000 objects deep",
               [](const AssetFolder& a) {
                   std::string text;

@@ -116,6 +116,20 @@ TEST_F(MeshBatcherTest, HiddenRenderersAreLeftOutAndAnOwnMaterialDrawsApart) {
     (void)a;
 }
 
+TEST_F(MeshBatcherTest, RenderersThatCastNoShadowsBatchApartAndSayWhichDo) {
+    for (int i = 0; i < 4; ++i) Add(PrimitiveType::Cube, stone, {static_cast<float>(i), 0, 0}).castShadows = i % 2 == 0;
+    const auto& list = Prepare();
+    ASSERT_EQ(list.batches.size(), 2u);
+    EXPECT_NE(list.batches[0].castsShadows, list.batches[1].castsShadows);
+    for (const auto& batch : list.batches) EXPECT_EQ(batch.count, 2u);
+    for (const auto& batch : list.batches) {
+        for (std::uint32_t i = batch.first; i < batch.first + batch.count; ++i) {
+            const bool even = static_cast<int>(list.instances[i].model[12]) % 2 == 0;
+            EXPECT_EQ(even, batch.castsShadows) << "x = " << list.instances[i].model[12];
+        }
+    }
+}
+
 TEST_F(MeshBatcherTest, LiveParticlesDrawAsBallsOfTheirColourAndSizeBetweenOpaqueAndTransparent) {
     Add(PrimitiveType::Cube, stone, {});
     Add(PrimitiveType::Quad, glass, {0, 0, 3});

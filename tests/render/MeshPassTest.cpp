@@ -105,6 +105,35 @@ TEST_F(MeshPassTest, AMeshReplacedInItsStorageIsDrawnWithItsOwnShape) {
     }
 }
 
+// The sun's box is clip space here: origins beyond a quarter of it past its edge cast nothing.
+TEST_F(MeshPassTest, OnlyOpaqueCastersNearTheSunsBoxAreDrawnIntoTheShadowMap) {
+    if (outpost::testing::RanUnderXvfb()) return;
+    ASSERT_TRUE(Open());
+    const Mesh band = Band(-0.5f, 0.5f);
+    auto at = [](float x) { return engine::Matrix4x4::Translate({x, 0, 0}).m; };
+    struct Case {
+        const char* name;
+        std::vector<float> origins;  // x of each instance of one batch
+        bool transparent, castsShadows;
+        int calls;
+    };
+    const Case cases[] = {
+        {"inside", {0}, false, true, 1},
+        {"just past the edge", {1.2f}, false, true, 1},
+        {"far outside", {3}, false, true, 0},
+        {"one of two inside", {5, -0.5f}, false, true, 1},
+        {"a renderer that casts none", {0}, false, false, 0},
+        {"transparent", {0}, true, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        render::MeshDrawList list;
+        list.batches.push_back({&band, nullptr, 0, static_cast<std::uint32_t>(c.origins.size()), c.transparent, c.castsShadows});
+        for (float x : c.origins) list.instances.push_back({at(x), {1, 1, 1, 1}, {1, 1, 0, 0}});
+        EXPECT_EQ(pass->DrawShadowCasters(list, engine::Matrix4x4::identity()), c.calls);
+    }
+}
+
 TEST_F(MeshPassTest, BuffersOfADestroyedMeshAreFreedAndOthersKept) {
     if (outpost::testing::RanUnderXvfb()) return;
     ASSERT_TRUE(Open());

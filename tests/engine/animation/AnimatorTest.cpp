@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -42,7 +44,7 @@ struct AnimatorTest : ::testing::Test {
     static AnimatorController Locomotion() {
         AnimatorController c;
         c.parameters = {{"IsRunning", Type::Bool, 0}, {"Attack", Type::Trigger, 0}, {"Speed", Type::Float, 1.5f}};
-        c.states = {{"Idle", 1.0f, true, 1, {}}, {"Run", 0.5f, true, 1, {}}, {"Attack", 0.5f, false, 1, {}}};
+        c.states = {{"Idle", 1.0f, true, 1, {}, {}}, {"Run", 0.5f, true, 1, {}, {}}, {"Attack", 0.5f, false, 1, {}, {}}};
         c.transitions = {
             {"Idle", "Run", {{"IsRunning", Mode::If, 0}}, false, 1},
             {"Run", "Idle", {{"IsRunning", Mode::IfNot, 0}}, false, 1},
@@ -127,7 +129,7 @@ struct AnimationEvents : AnimatorTest, ::testing::WithParamInterface<EventCase> 
 TEST_P(AnimationEvents, ReachTheirMethodOnTheFrameTheClipPassesTheirTime) {
     const auto& c = GetParam();
     AnimatorController controller;
-    controller.states = {{"Walk", c.length, c.loop, 1, {{c.eventTime, "Footstep", ""}}}};
+    controller.states = {{"Walk", c.length, c.loop, 1, {{c.eventTime, "Footstep", ""}}, {}}};
     animator.speed = c.speed;
     animator.SetController(controller);
     world.StepFrames(80);
@@ -146,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(AnimatorTest, EventsReachMessageHandlersWithTheirArgumentAndAMissingReceiverIsReported) {
     AnimatorController controller;
-    controller.states = {{"Throw", 1.0f, false, 1, {{0.2f, "Shout", "now"}, {0.4f, "ThrowGrenade", ""}}}};
+    controller.states = {{"Throw", 1.0f, false, 1, {{0.2f, "Shout", "now"}, {0.4f, "ThrowGrenade", ""}}, {}}};
     animator.SetController(controller);
     world.StepFrames(30);
     EXPECT_EQ(events.shouts, std::vector<std::string>{"now"});
@@ -195,7 +197,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadControllerCase{"TransitionThatNeverWaits", [](AnimatorController& c) { c.transitions[3].hasExitTime = false; },
                           "the transition from 'Attack' to 'Idle' has neither a condition nor an exit time"},
         BadControllerCase{"UnknownDefault", [](AnimatorController& c) { c.defaultState = "Sleep"; },
-                          "default state 'Sleep' is unknown"}),
+                          "default state 'Sleep' is unknown"},
+        BadControllerCase{"CurveWithoutKeys",
+                          [](AnimatorController& c) { c.states[1].curves = {{"Leg", AnimatorController::Property::RotationX, {}}}; },
+                          "a curve of state 'Run' on 'Leg' has no keys"},
+        BadControllerCase{"KeysBackInTime",
+                          [](AnimatorController& c) {
+                              c.states[1].curves = {{"Leg", AnimatorController::Property::RotationX, {{0.3f, 1}, {0.1f, 2}}}};
+                          },
+                          "the keys of a curve of state 'Run' on 'Leg' go back in time"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(AnimatorTest, PlayAndSetTriggerAreCallableByBoundActions) {
@@ -210,14 +220,81 @@ TEST_F(AnimatorTest, PlayAndSetTriggerAreCallableByBoundActions) {
     EXPECT_TRUE(animator.IsInState("Attack"));
 }
 
+// A figure whose leg swings and whose body bobs while it runs, and stands at rest otherwise.
+struct AnimatorPose : AnimatorTest {
+    engine::GameObject& body = engine::GameObject::Create("Body", &figure);
+    engine::GameObject& leg = engine::GameObject::Create("Leg", &body);
+
+    AnimatorPose() {
+        body.transform().SetLocalPosition({0.5f, 1, 0.25f});
+        leg.transform().SetLocalRotation(engine::Quaternion::Euler(0, 10, 0));
+        auto c = Locomotion();
+        using P = AnimatorController::Property;
+        c.states[1].curves = {{"Body/Leg", P::RotationX, {{0, 30}, {0.25f, -30}, {0.5f, 30}}},
+                              {"Body", P::PositionY, {{0, 1}, {0.25f, 1.2f}, {0.5f, 1}}}};
+        animator.SetController(c);
+    }
+    engine::Vector3 LegAngles() const { return leg.transform().localRotation().eulerAngles(); }
+};
+
+TEST_F(AnimatorPose, CurvesOfThePlayingStateMoveItsPartsBetweenKeysAndLoop) {
+    animator.SetBool("IsRunning", true);
+    struct Case {
+        int frame;  // of Run, counting the one that enters it and plays its first 1/60 s
+        float legX, bodyY;
+    };
+    const Case cases[] = {{1, 26, 1.0133333f}, {15, -30, 1.2f}, {21, -6, 1.12f}, {30, 30, 1}, {45, -30, 1.2f}};
+    int played = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frame);
+        world.StepFrames(c.frame - played);
+        played = c.frame;
+        ASSERT_TRUE(animator.IsInState("Run"));
+        EXPECT_NEAR(LegAngles().x, c.legX, 0.05f);
+        EXPECT_NEAR(LegAngles().y, 10, 0.05f);  // what no curve moves keeps its rest value
+        EXPECT_NEAR(body.transform().localPosition().y, c.bodyY, 1e-4f);
+        EXPECT_FLOAT_EQ(body.transform().localPosition().x, 0.5f);
+    }
+}
+
+TEST_F(AnimatorPose, PartsGoBackToRestInAStateThatDoesNotMoveThem) {
+    animator.SetBool("IsRunning", true);
+    world.StepFrames(8);
+    ASSERT_GT(std::abs(LegAngles().x), 1);
+    animator.SetBool("IsRunning", false);
+    world.StepFrame();
+    EXPECT_TRUE(animator.IsInState("Idle"));
+    EXPECT_NEAR(LegAngles().x, 0, 1e-3f);
+    EXPECT_NEAR(LegAngles().y, 10, 1e-3f);
+    EXPECT_FLOAT_EQ(body.transform().localPosition().y, 1);
+}
+
+TEST_F(AnimatorPose, ANewControllerStartsFromTheRestPoseAndAMissingPartIsReportedOnce) {
+    animator.SetBool("IsRunning", true);
+    world.StepFrames(8);
+    auto c = Locomotion();
+    c.states[1].curves = {{"Body/Arm", AnimatorController::Property::RotationZ, {{0, 45}}}};
+    animator.SetController(c);
+    EXPECT_NEAR(LegAngles().x, 0, 1e-3f);
+    EXPECT_FLOAT_EQ(body.transform().localPosition().y, 1);
+    animator.SetBool("IsRunning", true);
+    world.StepFrames(3);
+    animator.SetController(c);
+    auto log = world.log();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Animator on 'Figure': state 'Run' moves 'Body/Arm', which is not below it"), 1);
+}
+
 TEST(AnimatorDocument, StateMachineComesFromTheDocument) {
     TestWorld world;
     outpost::testing::ComponentDocument document(world.engine());
-    auto& animator = document.Add<Animator>(engine::GameObject::Create("Walker"), R"({
+    auto& walker = engine::GameObject::Create("Walker");
+    auto& leg = engine::GameObject::Create("Leg", &walker);
+    auto& animator = document.Add<Animator>(walker, R"({
         "type": "engine::Animator",
         "controller": {
             "parameters": [{"name": "IsRunning", "type": "Bool"}],
-            "states": [{"name": "Idle", "length": 2, "loop": true}, {"name": "Run", "length": 0.8, "loop": true}],
+            "states": [{"name": "Idle", "length": 2, "loop": true}, {"name": "Run", "length": 0.8, "loop": true,
+                        "curves": [{"path": "Leg", "property": "RotationX", "keys": [{"time": 0, "value": 20}]}]}],
             "transitions": [
                 {"from": "Idle", "to": "Run", "conditions": [{"parameter": "IsRunning", "mode": "If"}]},
                 {"from": "Run", "to": "Idle", "conditions": [{"parameter": "IsRunning", "mode": "IfNot"}]}
@@ -231,6 +308,7 @@ TEST(AnimatorDocument, StateMachineComesFromTheDocument) {
     world.StepFrame();
     EXPECT_TRUE(animator.IsInState("Run"));
     EXPECT_FLOAT_EQ(animator.GetCurrentAnimatorStateInfo().length, 0.8f);
+    EXPECT_NEAR(leg.transform().localRotation().eulerAngles().x, 20, 1e-3f);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ TEST(AnimationEventController, TheThrowAnimationsEventRunsTheSceneCallsInOrderEa
         auto& thrower = engine::GameObject::Create("Thrower");
         animator = &thrower.AddComponent<engine::Animator>();
         engine::AnimatorController controller;
-        controller.states = {{"Throw", 1.0f, true, 1, {{0.5f, "ThrowGrenade", ""}}}};
+        controller.states = {{"Throw", 1.0f, true, 1, {{0.5f, "ThrowGrenade", ""}}, {}}};
         animator->controller = controller;
         auto& relay = thrower.AddComponent<outpost::AnimationEventController>();
         relay.invokeOnAnimation.Add([&] { calls.push_back("grenade"); });

@@ -5,7 +5,9 @@
 #include <string>
 #include <utility>
 
+#include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/animation/Animator.h"
 #include "tests/game/squad/SquadFixture.h"
 
 namespace {
@@ -138,6 +140,23 @@ TEST_F(Commander, MovesByTheStickAtSpeedAndHoldsItsHeight) {
     EXPECT_NEAR(p.x, 5.0f, 0.05f);
     EXPECT_NEAR(p.z, -2.5f, 0.05f);
     EXPECT_FLOAT_EQ(p.y, 2.0f);
+}
+
+TEST_F(Commander, ShowsRunningAndFacesItsFigureAlongTheStickAndKeepsTheFacingWhenItStops) {
+    auto& animator = engine::GameObject::Create("Figure").AddComponent<engine::Animator>();
+    auto& model = engine::GameObject::Create("Model", &mover->gameObject());
+    mover->characterAnimator = &animator;
+    mover->characterModel = &model;
+    world.StepFrame();
+    EXPECT_FALSE(animator.GetBool("IsRunning"));
+    engine::Input::SetAxis("Vertical", -1);
+    world.StepFrames(3);
+    EXPECT_TRUE(animator.GetBool("IsRunning"));
+    EXPECT_NEAR(model.transform().forward().z, -1.0f, 1e-4f);
+    engine::Input::SetAxis("Vertical", 0);
+    world.StepFrame();
+    EXPECT_FALSE(animator.GetBool("IsRunning"));
+    EXPECT_NEAR(model.transform().forward().z, -1.0f, 1e-4f);
 }
 
 TEST_F(Commander, WhileDisabledKeepsMovingWithTheLastStickValues) {

@@ -455,7 +455,7 @@ constexpr const char* kPickupFlightDocument = R"({"objects": [
   {"name": "Sun", "components": [{"component": "engine::Light", "intensity": 0},
                                  {"component": "engine::RenderSettings", "ambientLight": [1, 1, 1, 1]}]},
   {"name": "Zone", "position": [-4, 0, 0], "scale": [4, 0.02, 4],
-   "components": [{"component": "engine::MeshRenderer", "primitive": "Cylinder", "sharedMaterial": "Mission zone"}]},
+   "components": [{"component": "engine::MeshRenderer", "primitive": "Cylinder", "sharedMaterial": "Building zone"}]},
   {"name": "Commander", "id": "commander", "tag": "Player", "position": [4, 0.5, 0],
    "components": [{"component": "engine::MeshRenderer", "primitive": "Capsule", "sharedMaterial": "Commander"}]},
   {"template": "RewardPickup", "name": "Pickup", "position": [-4, 0, 0],
@@ -476,8 +476,8 @@ TEST(Screenshot, ARewardPickupIsSeenBetweenTheZoneAndTheCommanderItFliesTo) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const Picture picture(file);
     ASSERT_EQ(picture.width, 1280);
-    // The zone is translucent and drawn with both its faces: about 70 % of its colour over black.
-    const Rgb gold{255, 204, 38}, zone{178, 151, 36}, commander{217, 51, 51};
+    // The zone is translucent and drawn with both its faces: 64 % of its colour over black.
+    const Rgb gold{255, 204, 38}, zone{57, 122, 163}, commander{217, 51, 51};
     // x = -4 and 4 in the world fall about 208 pixels either side of the middle.
     EXPECT_GT(picture.CountNear(zone, 12, 380, 300, 480, 420), 2000) << "the zone on the left";
     EXPECT_GT(picture.CountNear(commander, 12, 800, 300, 900, 420), 300) << "the commander on the right";

@@ -22,6 +22,19 @@ AnimationCurve AnimationCurve::Constant(float timeStart, float timeEnd, float va
     return AnimationCurve({{timeStart, value, 0, 0}, {timeEnd, value, 0, 0}});
 }
 
+AnimationCurve AnimationCurve::Straight(const std::vector<std::pair<float, float>>& points) {
+    std::vector<Key> keys;
+    keys.reserve(points.size());
+    for (const auto& [time, value] : points) keys.push_back({time, value, 0, 0});
+    for (std::size_t i = 0; i + 1 < keys.size(); ++i) {
+        const float span = keys[i + 1].time - keys[i].time;
+        const float slope = span != 0 ? (keys[i + 1].value - keys[i].value) / span : 0;
+        keys[i].outTangent = slope;
+        keys[i + 1].inTangent = slope;
+    }
+    return AnimationCurve(std::move(keys));
+}
+
 float AnimationCurve::Evaluate(float time) const {
     if (keys_.empty()) return 0;
     if (!(time > keys_.front().time)) return keys_.front().value;  // also NaN

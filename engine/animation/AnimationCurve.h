@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "engine/documents/FieldCodec.h"
@@ -31,6 +32,8 @@ public:
     /// Flat tangents at both ends: starts and ends slowly.
     static AnimationCurve EaseInOut(float timeStart, float valueStart, float timeEnd, float valueEnd);
     static AnimationCurve Constant(float timeStart, float timeEnd, float value);
+    /// Straight segments through `points` (time, value), in increasing time.
+    static AnimationCurve Straight(const std::vector<std::pair<float, float>>& points);
 
     /// 0 for a curve without keys.
     float Evaluate(float time) const;

@@ -117,22 +117,6 @@ void Animator::BindParts() {
     }
 }
 
-namespace {
-
-float Sample(const std::vector<AnimatorController::Key>& keys, float time) {
-    if (time <= keys.front().time) return keys.front().value;
-    for (std::size_t k = 1; k < keys.size(); ++k) {
-        if (time < keys[k].time) {
-            const auto& a = keys[k - 1];
-            const auto& b = keys[k];
-            return a.value + (b.value - a.value) * (time - a.time) / (b.time - a.time);
-        }
-    }
-    return keys.back().value;
-}
-
-}  // namespace
-
 void Animator::Pose() {
     if (parts_.empty()) return;
     std::vector<std::pair<Vector3, Vector3>> poses;  // position, Euler angles
@@ -144,7 +128,7 @@ void Animator::Pose() {
     for (std::size_t c = 0; c < state.curves.size(); ++c) {
         if (indices[c] < 0) continue;
         auto& [position, euler] = poses[static_cast<std::size_t>(indices[c])];
-        const float value = Sample(state.curves[c].keys, static_cast<float>(played));
+        const float value = state.curves[c].keys.Evaluate(static_cast<float>(played));
         using P = AnimatorController::Property;
         switch (state.curves[c].property) {
             case P::PositionX: position.x = value; break;

@@ -42,9 +42,6 @@ const auto properties = RegisterEnum<C::Property>("engine::AnimatorController::P
                             .Value("RotationX", C::Property::RotationX)
                             .Value("RotationY", C::Property::RotationY)
                             .Value("RotationZ", C::Property::RotationZ);
-const auto keyRecord = RegisterRecord<C::Key>("engine::AnimatorController::Key")
-                           .Field("time", &C::Key::time).AtLeast(0)
-                           .Field("value", &C::Key::value);
 const auto curveRecord = RegisterRecord<C::Curve>("engine::AnimatorController::Curve")
                              .Field("path", &C::Curve::path)
                              .Field("property", &C::Curve::property)
@@ -89,9 +86,10 @@ std::string AnimatorController::Check() const {
         if (!names.insert(s.name).second) return "state '" + s.name + "' is listed twice";
         if (!(s.length > 0)) return "state '" + s.name + "' has a clip length that is not above 0";
         for (const auto& curve : s.curves) {
-            if (curve.keys.empty()) return "a curve of state '" + s.name + "' on '" + curve.path + "' has no keys";
-            for (std::size_t k = 1; k < curve.keys.size(); ++k) {
-                if (curve.keys[k].time < curve.keys[k - 1].time)
+            const auto& keys = curve.keys.keys();
+            if (keys.empty()) return "a curve of state '" + s.name + "' on '" + curve.path + "' has no keys";
+            for (std::size_t k = 1; k < keys.size(); ++k) {
+                if (keys[k].time < keys[k - 1].time)
                     return "the keys of a curve of state '" + s.name + "' on '" + curve.path + "' go back in time";
             }
         }

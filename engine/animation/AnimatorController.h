@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/AnimationCurve.h"
+
 namespace engine {
 
 /// An animator's state machine as data: parameters with their defaults, states with the length
@@ -31,17 +33,13 @@ struct AnimatorController {
         std::string argument;
     };
     enum class Property { PositionX, PositionY, PositionZ, RotationX, RotationY, RotationZ };
-    struct Key {
-        float time = 0;
-        float value = 0;
-    };
     /// Moves one part of the animated figure while its state plays: the local position (metres)
-    /// or Euler angle (degrees) of the object at `path` below the animator's object, between
-    /// keys in increasing time. What no curve of the playing state moves stays at its rest pose.
+    /// or Euler angle (degrees) of the object at `path` below the animator's object, along `keys`
+    /// over the clip's seconds. What no curve of the playing state moves stays at its rest pose.
     struct Curve {
         std::string path;
         Property property = Property::RotationX;
-        std::vector<Key> keys;
+        AnimationCurve keys{std::vector<AnimationCurve::Key>{}};
     };
     struct State {
         std::string name;

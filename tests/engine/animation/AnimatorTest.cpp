@@ -199,11 +199,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadControllerCase{"UnknownDefault", [](AnimatorController& c) { c.defaultState = "Sleep"; },
                           "default state 'Sleep' is unknown"},
         BadControllerCase{"CurveWithoutKeys",
-                          [](AnimatorController& c) { c.states[1].curves = {{"Leg", AnimatorController::Property::RotationX, {}}}; },
+                          [](AnimatorController& c) { c.states[1].curves = {{"Leg", AnimatorController::Property::RotationX, engine::AnimationCurve(std::vector<engine::AnimationCurve::Key>{})}}; },
                           "a curve of state 'Run' on 'Leg' has no keys"},
         BadControllerCase{"KeysBackInTime",
                           [](AnimatorController& c) {
-                              c.states[1].curves = {{"Leg", AnimatorController::Property::RotationX, {{0.3f, 1}, {0.1f, 2}}}};
+                              c.states[1].curves = {{"Leg", AnimatorController::Property::RotationX,
+                                                     engine::AnimationCurve({{0.3f, 1, 0, 0}, {0.1f, 2, 0, 0}})}};
                           },
                           "the keys of a curve of state 'Run' on 'Leg' go back in time"}),
     [](const auto& param) { return std::string(param.param.name); });
@@ -230,8 +231,8 @@ struct AnimatorPose : AnimatorTest {
         leg.transform().SetLocalRotation(engine::Quaternion::Euler(0, 10, 0));
         auto c = Locomotion();
         using P = AnimatorController::Property;
-        c.states[1].curves = {{"Body/Leg", P::RotationX, {{0, 30}, {0.25f, -30}, {0.5f, 30}}},
-                              {"Body", P::PositionY, {{0, 1}, {0.25f, 1.2f}, {0.5f, 1}}}};
+        c.states[1].curves = {{"Body/Leg", P::RotationX, engine::AnimationCurve::Straight({{0, 30}, {0.25f, -30}, {0.5f, 30}})},
+                              {"Body", P::PositionY, engine::AnimationCurve::Straight({{0, 1}, {0.25f, 1.2f}, {0.5f, 1}})}};
         animator.SetController(c);
     }
     engine::Vector3 LegAngles() const { return leg.transform().localRotation().eulerAngles(); }
@@ -273,7 +274,7 @@ TEST_F(AnimatorPose, ANewControllerStartsFromTheRestPoseAndAMissingPartIsReporte
     animator.SetBool("IsRunning", true);
     world.StepFrames(8);
     auto c = Locomotion();
-    c.states[1].curves = {{"Body/Arm", AnimatorController::Property::RotationZ, {{0, 45}}}};
+    c.states[1].curves = {{"Body/Arm", AnimatorController::Property::RotationZ, engine::AnimationCurve::Straight({{0, 45}})}};
     animator.SetController(c);
     EXPECT_NEAR(LegAngles().x, 0, 1e-3f);
     EXPECT_FLOAT_EQ(body.transform().localPosition().y, 1);
@@ -294,7 +295,7 @@ TEST(AnimatorDocument, StateMachineComesFromTheDocument) {
         "controller": {
             "parameters": [{"name": "IsRunning", "type": "Bool"}],
             "states": [{"name": "Idle", "length": 2, "loop": true}, {"name": "Run", "length": 0.8, "loop": true,
-                        "curves": [{"path": "Leg", "property": "RotationX", "keys": [{"time": 0, "value": 20}]}]}],
+                        "curves": [{"path": "Leg", "property": "RotationX", "keys": [[0, 20]]}]}],
             "transitions": [
                 {"from": "Idle", "to": "Run", "conditions": [{"parameter": "IsRunning", "mode": "If"}]},
                 {"from": "Run", "to": "Idle", "conditions": [{"parameter": "IsRunning", "mode": "IfNot"}]}

@@ -12,15 +12,7 @@ const auto registration = RegisterValueTween<XTweenAlpha>("outpost::XTweenAlpha"
 
 void XTweenAlpha::FindTargets() const {
     found_ = true;
-    graphics_.clear();
-    renderers_.clear();
-    if (includeChildren) {
-        for (auto* g : gameObject().GetComponentsInChildren<engine::Graphic>(true)) graphics_.emplace_back(g);
-        for (auto* r : gameObject().GetComponentsInChildren<engine::MeshRenderer>(true)) renderers_.emplace_back(r);
-    } else {
-        if (auto* g = GetComponent<engine::Graphic>()) graphics_.emplace_back(g);
-        if (auto* r = GetComponent<engine::MeshRenderer>()) renderers_.emplace_back(r);
-    }
+    targets_.Find(gameObject(), includeChildren);
 }
 
 void XTweenAlpha::SetValue() {
@@ -30,18 +22,18 @@ void XTweenAlpha::SetValue() {
 
 float XTweenAlpha::Current() const {
     if (!found_) FindTargets();
-    for (const auto& g : graphics_)
+    for (const auto& g : targets_.graphics)
         if (auto* graphic = g.get()) return graphic->color.a;
-    for (const auto& r : renderers_)
+    for (const auto& r : targets_.renderers)
         if (auto* renderer = r.get()) return renderer->drawnMaterial() ? renderer->drawnMaterial()->color().a : 1.0f;
     return value;
 }
 
 void XTweenAlpha::ObjectType() {
     if (!found_) FindTargets();
-    for (const auto& g : graphics_)
+    for (const auto& g : targets_.graphics)
         if (auto* graphic = g.get()) graphic->color.a = value;
-    for (const auto& r : renderers_) {
+    for (const auto& r : targets_.renderers) {
         auto* renderer = r.get();
         if (!renderer || !renderer->sharedMaterial) continue;
         engine::Material& material = renderer->material();

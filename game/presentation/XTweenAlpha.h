@@ -2,9 +2,7 @@
 
 #include <vector>
 
-#include "engine/Handle.h"
-#include "engine/rendering/MeshRenderer.h"
-#include "engine/ui/Graphic.h"
+#include "game/presentation/TweenTargets.h"
 #include "game/presentation/XTweenValue.h"
 
 namespace outpost {
@@ -28,8 +26,7 @@ private:
 
     // Found on first use and again at each capture, not every frame: thousands of tweens run.
     mutable bool found_ = false;
-    mutable std::vector<engine::Handle<engine::Graphic>> graphics_;
-    mutable std::vector<engine::Handle<engine::MeshRenderer>> renderers_;
+    mutable TweenTargets targets_;
 };
 
 }  // namespace outpost

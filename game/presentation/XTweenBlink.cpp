@@ -18,15 +18,7 @@ const auto registration = RegisterTween<B>("outpost::XTweenBlink")
 }  // namespace
 
 void XTweenBlink::FindTargets() {
-    graphics_.clear();
-    renderers_.clear();
-    if (includeChildren) {
-        for (auto* g : gameObject().GetComponentsInChildren<engine::Graphic>(true)) graphics_.emplace_back(g);
-        for (auto* r : gameObject().GetComponentsInChildren<engine::MeshRenderer>(true)) renderers_.emplace_back(r);
-    } else {
-        if (auto* g = GetComponent<engine::Graphic>()) graphics_.emplace_back(g);
-        if (auto* r = GetComponent<engine::MeshRenderer>()) renderers_.emplace_back(r);
-    }
+    targets_.Find(gameObject(), includeChildren);
 }
 
 void XTweenBlink::SetValue() {
@@ -52,10 +44,10 @@ void XTweenBlink::ChangeValue(float factor) {
 }
 
 void XTweenBlink::ObjectType() {
-    if (graphics_.empty() && renderers_.empty()) FindTargets();
-    for (const auto& g : graphics_)
+    if (targets_.graphics.empty() && targets_.renderers.empty()) FindTargets();
+    for (const auto& g : targets_.graphics)
         if (auto* graphic = g.get()) graphic->SetEnabled(visible);
-    for (const auto& r : renderers_)
+    for (const auto& r : targets_.renderers)
         if (auto* renderer = r.get()) renderer->SetEnabled(visible);
 }
 

@@ -3,9 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Handle.h"
-#include "engine/rendering/MeshRenderer.h"
-#include "engine/ui/Graphic.h"
+#include "game/presentation/TweenTargets.h"
 #include "game/presentation/XTweener.h"
 
 namespace outpost {
@@ -34,8 +32,7 @@ private:
     void FindTargets();
 
     bool done_ = false;
-    std::vector<engine::Handle<engine::Graphic>> graphics_;
-    std::vector<engine::Handle<engine::MeshRenderer>> renderers_;
+    TweenTargets targets_;
 };
 
 }  // namespace outpost

@@ -13,38 +13,15 @@
 #include "engine/Quaternion.h"
 #include "engine/rendering/Camera.h"
 #include "engine/rendering/Screen.h"
+#include "tests/support/Picture.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestWorld.h"
 #include "tests/support/Xvfb.h"
 
 namespace {
 
-struct Rgb {
-    int r, g, b;
-};
-
-// A PNG's pixels, (0, 0) at the top left.
-struct Picture {
-    explicit Picture(const std::filesystem::path& file) {
-        SDL_Surface* loaded = IMG_Load(file.string().c_str());
-        SDL_Surface* rgba = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;
-        SDL_FreeSurface(loaded);
-        if (!rgba) return;
-        width = rgba->w;
-        height = rgba->h;
-        for (int y = 0; y < height; ++y) {
-            const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
-            pixels.insert(pixels.end(), row, row + width * 4);
-        }
-        SDL_FreeSurface(rgba);
-    }
-    Rgb At(int x, int y) const {
-        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
-        return {pixels[i], pixels[i + 1], pixels[i + 2]};
-    }
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> pixels;
-};
+using outpost::testing::Picture;
+using outpost::testing::Rgb;
 
 void WriteFile(const std::filesystem::path& file, const std::string& text) {
     std::filesystem::create_directories(file.parent_path());

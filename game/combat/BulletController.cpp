@@ -9,6 +9,7 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/documents/ComponentRegistration.h"
+#include "engine/physics/Physics.h"
 #include "game/combat/ObjectPool.h"
 
 namespace outpost {
@@ -71,7 +72,7 @@ engine::Routine BulletController::StraightFlight(engine::Vector3 start, engine::
         co_await engine::WaitFixedStep{};
     }
     NotifyOnce();
-    if (shouldExplode) ShowImpact();
+    if (shouldExplode) ShowMissImpact(start, end);
     gameObject().SetActive(false);
 }
 
@@ -110,12 +111,29 @@ void BulletController::NotifyOnce() {
     if (NotifyProjectileReachedTarget) NotifyProjectileReachedTarget->Raise();
 }
 
-void BulletController::ShowImpact() {
+void BulletController::ShowImpact() { ShowImpactAt(transform().position()); }
+
+void BulletController::ShowMissImpact(engine::Vector3 start, engine::Vector3 end) {
+    const engine::Vector3 path = end - start;
+    const float length = path.magnitude();
+    if (!(length > 0)) return;
+    // A path that starts inside a collider (the shooter's own body) meets it at once: not a burst.
+    constexpr float kInsideDistance = 1e-3f;
+    for (const auto& hit : engine::Physics::RaycastAll(start, path / length, length, engine::Physics::kAllLayers,
+                                                       engine::TriggerQuery::Ignore)) {
+        engine::GameObject* met = hit.gameObject();
+        if (!met || met == &gameObject() || met->CompareTag(tagToCheck) || hit.distance < kInsideDistance) continue;
+        ShowImpactAt(hit.point);
+        return;
+    }
+}
+
+void BulletController::ShowImpactAt(engine::Vector3 at) {
     ObjectPool* pool = ObjectPool::SharedInstance();
     if (!pool || !hitImpactTemplate) return;
     engine::GameObject* impact = pool->GetPooledObject(hitImpactTemplate);
     if (!impact) return;
-    impact->transform().SetPosition(transform().position());
+    impact->transform().SetPosition(at);
     impact->SetActive(true);
     pool->ReturnToPoolTimed(impact, kImpactSeconds);
 }

@@ -15,6 +15,8 @@ namespace outpost {
 /// Flies one pooled projectile from the moment its object is activated: along a straight path
 /// interpolated on physics steps, or as a physics throw. A hit on anything not tagged
 /// `tagToCheck` shows the impact, notifies and deactivates the projectile, which ends the flight.
+/// A straight flight that ends without a hit bursts (when it explodes) only where its path meets
+/// a solid collider, such as the ground, never in mid-air.
 class BulletController : public engine::Component {
 public:
     float bulletSpeed = 20;
@@ -57,6 +59,10 @@ private:
     /// Raises the notification unless this flight already did.
     void NotifyOnce();
     void ShowImpact();
+    void ShowImpactAt(engine::Vector3 at);
+    /// The burst of a flight that hit nothing, where the path from `start` to `end` first meets a
+    /// solid collider it would hit; none when it meets nothing.
+    void ShowMissImpact(engine::Vector3 start, engine::Vector3 end);
 };
 
 }  // namespace outpost

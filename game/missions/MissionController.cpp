@@ -116,6 +116,7 @@ void MissionController::EnableMission() {
         tween->PlayReverse();
         tween->SetEnabled(true);
     }
+    replayPending_ = false;
     missionCompletion = 0;
     missionEnabled = true;
     InvokeOnEnable.Invoke();
@@ -162,7 +163,11 @@ void MissionController::FinishMission() {
     CalculateMissionRewards();
     MissionExited();
     // The completion's design event went out with its record above: once per completion.
-    if (replayTime > 0) StartRoutine("RestartMission", RestartMission());
+    if (replayTime > 0) {
+        replayPending_ = true;
+        replayDeadline_ = engine::Time::timeAsDouble() + replayTime;
+        StartRoutine("RestartMission", RestartMission());
+    }
 }
 
 void MissionController::CalculateMissionRewards() {
@@ -214,12 +219,18 @@ bool MissionController::RestartMissionTimed(float time) {
         DisableMision();
         shouldStartTimer = true;
         remainingTime = time;
+        replayPending_ = true;
         replayDeadline_ = engine::Time::timeAsDouble() + time;
         StartPendingReplayTimer();
         return false;
     }
     EnableMission();  // also drops any pending wait
     return true;
+}
+
+double MissionController::ReplaySecondsLeft() const {
+    if (!replayPending_) return 0;
+    return std::max(0.0, replayDeadline_ - engine::Time::timeAsDouble());
 }
 
 void MissionController::StartPendingReplayTimer() {

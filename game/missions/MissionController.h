@@ -54,6 +54,8 @@ public:
     bool MissionEnabled() const { return missionEnabled; }
     void SetMissionEnabled(bool enabled) { missionEnabled = enabled; }
     float ReplayTime() const { return replayTime; }
+    /// Game seconds until a completed mission opens again for its replay; 0 when none is pending.
+    double ReplaySecondsLeft() const;
 
     // Virtual operations, in slot order.
     void Awake() override;
@@ -94,6 +96,7 @@ protected:
 
     std::vector<engine::Subscription> subscriptions_;
     double replayDeadline_ = 0;  ///< game time at which a pending replay opens the mission
+    bool replayPending_ = false;  ///< completed and waiting for `replayDeadline_`
 };
 
 }  // namespace outpost

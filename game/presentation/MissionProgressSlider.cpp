@@ -1,5 +1,8 @@
 #include "game/presentation/MissionProgressSlider.h"
 
+#include <cmath>
+#include <cstdio>
+
 #include "engine/documents/ComponentRegistration.h"
 #include "game/missions/MissionController.h"
 
@@ -19,15 +22,30 @@ void MissionProgressSlider::Awake() {
 }
 
 // The name is the mission object's, which a template instance only gets once it is placed.
-void MissionProgressSlider::Start() { ShowName(); }
+void MissionProgressSlider::Start() { ShowLabel(); }
 
-void MissionProgressSlider::ShowName() {
-    MissionController* watched = mission.get();
+// The replay countdown follows game time; the text is only set when what it reads changes.
+void MissionProgressSlider::Update() { ShowLabel(); }
+
+void MissionProgressSlider::ShowLabel() {
     engine::Text* text = label.get();
-    if (!watched || !text) return;
+    if (!text || !mission.get()) return;
+    std::string shown = LabelText();
+    if (text->text != shown) text->text = std::move(shown);
+}
+
+std::string MissionProgressSlider::LabelText() const {
+    const MissionController& watched = *mission.get();
+    if (const double left = watched.ReplaySecondsLeft(); left > 0) {
+        // Rounded up: the label reads 0:00 only when the mission opens.
+        const long seconds = static_cast<long>(std::ceil(left - 1e-6));
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "Back in %ld:%02ld", seconds / 60, seconds % 60);
+        return buffer;
+    }
     // A done mission carries a mark beside its name, so a full bar does not read as "working".
-    const bool done = !watched->MissionEnabled() && watched->MissionCompletion() >= watched->MissionFinalValue();
-    text->text = watched->gameObject().name() + (done ? kDoneMark : "");
+    const bool done = !watched.MissionEnabled() && watched.MissionCompletion() >= watched.MissionFinalValue();
+    return watched.gameObject().name() + (done ? kDoneMark : "");
 }
 
 void MissionProgressSlider::MissionCompletionRateEventCallback(int id, int value, int maximum) {
@@ -37,7 +55,7 @@ void MissionProgressSlider::MissionCompletionRateEventCallback(int id, int value
     bar->minValue = 0;
     bar->maxValue = static_cast<float>(maximum);
     bar->SetValue(static_cast<float>(value));
-    ShowName();
+    ShowLabel();
 }
 
 }  // namespace outpost

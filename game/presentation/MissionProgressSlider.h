@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Subscription.h"
@@ -13,7 +16,7 @@ class MissionController;
 
 /// Shows a mission's progress on a slider: listens to the completion-rate channel and keeps
 /// the slider at the mission's value out of its maximum; `label`, when set, shows the mission's
-/// name, with a mark once it is done.
+/// name, with a mark once it is done, and "Back in m:ss" while a done mission waits to replay.
 class MissionProgressSlider : public engine::Component {
 public:
     static constexpr const char* kDoneMark = " \u2713";
@@ -25,11 +28,14 @@ public:
 
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override { subscriptions_.clear(); }
 
 private:
     void MissionCompletionRateEventCallback(int id, int value, int maximum);
-    void ShowName();
+    void ShowLabel();
+    /// What the label reads now: the replay countdown or the name.
+    std::string LabelText() const;
 
     std::vector<engine::Subscription> subscriptions_;
 };

@@ -19,6 +19,7 @@
 #include "game/missions/MissionController.h"
 #include "game/missions/CurrencyExchangeMissionController.h"
 #include "game/missions/PurchaseMissionController.h"
+#include "game/presentation/MissionProgressSlider.h"
 #include "game/presentation/PurchaseZoneLabel.h"
 #include "game/state/GameEvents.h"
 #include "game/state/SaveSystem.h"
@@ -136,6 +137,35 @@ TEST_F(LevelOne, BuyingTheDepotOpensTheWatchtowerAndARelaunchKeepsItBought) {
     Load();
     EXPECT_FALSE(engine::GameObject::Find("Supply depot"));  // closed as bought
     EXPECT_THAT(OpenMissions(), ::testing::Contains(std::pair<int, std::string>{41, "Watchtower"}));
+}
+
+// The vegetable patch replays 20 s after it is done; its bar's label counts that down, also
+// after a relaunch, and shows the name again once it is open.
+TEST_F(LevelOne, AReplayingMissionsLabelCountsDownToItsReopeningAcrossARelaunch) {
+    auto patch = [] { return engine::GameObject::Find("Vegetable patch")->GetComponent<MissionController>(); };
+    auto label = [&] {
+        auto* bar = patch()->gameObject().GetComponentInChildren<outpost::MissionProgressSlider>(true);
+        return bar->label->text;
+    };
+    Load();
+    EXPECT_EQ(label(), "Vegetable patch");
+    world.engine().assets().Get<outpost::IntEvent>("MissionIDStartedEvent").Raise(patch()->MissionID());
+    world.StepSeconds(3.1);  // 180 frames of work
+    ASSERT_FALSE(patch()->MissionEnabled());
+    EXPECT_EQ(label(), "Back in 0:20");
+    world.StepSeconds(5);
+    EXPECT_EQ(label(), "Back in 0:15");
+
+    world.Restart();
+    Load();
+    ASSERT_FALSE(patch()->MissionEnabled());
+    // The saved stamp is in whole seconds: the relaunch may round the wait up by one.
+    EXPECT_TRUE(label() == "Back in 0:15" || label() == "Back in 0:16") << label();
+    world.StepSeconds(1);
+    EXPECT_TRUE(label() == "Back in 0:14" || label() == "Back in 0:15") << label();
+    world.StepSeconds(16);
+    EXPECT_TRUE(patch()->MissionEnabled());
+    EXPECT_EQ(label(), "Vegetable patch");
 }
 
 TEST_F(LevelOne, TheShippedDocumentsWriteBackToTheSameTextTwice) {

@@ -56,7 +56,7 @@ TEST_F(Projectiles, StraightFlightLastsUntilTheInterpolationPassesOne) {
     }
 }
 
-TEST_F(Projectiles, FlightThatMeetsNothingEndsAtItsDistanceNotifiesOnceAndExplodesOnlyWhenAsked) {
+TEST_F(Projectiles, FlightThatMeetsNothingEndsAtItsDistanceNotifiesOnceAndNeverBurstsInMidAir) {
     for (bool shouldExplode : {false, true}) {
         SCOPED_TRACE(shouldExplode);
         notifications = 0;
@@ -69,11 +69,45 @@ TEST_F(Projectiles, FlightThatMeetsNothingEndsAtItsDistanceNotifiesOnceAndExplod
         ASSERT_GT(StepsUntilInactive(*this, b), 0);
         const Vector3 end{1 + 0.6f * 20, 2, 3 + 0.8f * 20};
         ExpectNear(b.transform().position(), end);
-        auto impacts = ShownImpacts();
-        ASSERT_EQ(impacts.size(), shouldExplode ? 1u : 0u);
-        if (shouldExplode) ExpectNear(impacts[0]->transform().position(), end);
+        EXPECT_TRUE(ShownImpacts().empty());  // nothing there to burst on
         world.StepFrames(60);
         EXPECT_EQ(notifications, 1);
+        engine::Destroy(pool->gameObject());
+        world.StepFrame();
+    }
+}
+
+// A projectile without a collider of its own (a tracer) flies through everything: where its path
+// meets something solid is where it bursts, or nowhere.
+TEST_F(Projectiles, ExplodingFlightThatHitsNothingBurstsWhereItsPathFirstMeetsASolidCollider) {
+    struct Case {
+        const char* name;
+        Vector3 direction;
+        bool shooterAround;  // a solid box around the launch point, as the shooter's body
+        bool bursts;
+        Vector3 at;
+    };
+    const Vector3 down = Vector3{0, -0.1f, 1}.normalized();
+    for (const Case& c : {Case{"level over the ground", {0, 0, 1}, false, false, {}},
+                          Case{"down into the ground", down, false, true, {0, 0, 10}},
+                          Case{"down from inside the shooter", down, true, true, {0, 0, 10}},
+                          Case{"level from inside the shooter", {0, 0, 1}, true, false, {}}}) {
+        SCOPED_TRACE(c.name);
+        configure = [](BulletController& b) {
+            b.directFire = true;
+            b.shouldExplode = true;
+        };
+        MakePool();
+        auto& ground = Wall({0, -0.5f, 0}, "Untagged", {60, 1, 60});
+        engine::GameObject* shooter = c.shooterAround ? &Wall({0, 1, 0}) : nullptr;
+        world.StepFrame();
+        auto& b = Launch(tracer, {0, 1, 0}, c.direction);
+        ASSERT_GT(StepsUntilInactive(*this, b), 0);
+        auto impacts = ShownImpacts();
+        ASSERT_EQ(impacts.size(), c.bursts ? 1u : 0u);
+        if (c.bursts) ExpectNear(impacts[0]->transform().position(), c.at, 1e-2f);
+        engine::Destroy(ground);
+        if (shooter) engine::Destroy(*shooter);
         engine::Destroy(pool->gameObject());
         world.StepFrame();
     }
@@ -138,6 +172,8 @@ TEST_F(Projectiles, ImpactGoesBackToThePoolOneSecondAfterItIsShown) {
         b.shouldExplode = true;
     };
     MakePool();
+    Wall({0, 1, 10});
+    world.StepFrame();
     auto& b = Launch(bullet, {0, 1, 0});
     ASSERT_GT(StepsUntilInactive(*this, b), 0);
     ASSERT_EQ(ShownImpacts().size(), 1u);

@@ -42,6 +42,8 @@ struct ProjectileFixture : PhysicsScene {
                                b.parabolicMovement = true;
                                Configure(b);
                            }};
+    /// A flyer without a collider, as the troops' tracers are: it meets nothing on its way.
+    engine::Prefab tracer{"Tracer", [this](engine::GameObject& root) { Configure(root.AddComponent<BulletController>()); }};
     ObjectPool* pool = nullptr;
 
     void Configure(BulletController& b) {
@@ -54,7 +56,7 @@ struct ProjectileFixture : PhysicsScene {
     void MakePool(int copies = 2) {
         world.Build([&] {
             pool = &engine::GameObject::Create("Pool").AddComponent<ObjectPool>();
-            pool->itemsToPool = {{&impact, 3, true, {}}, {&bullet, copies, true, {}}, {&grenade, 1, true, {}}};
+            pool->itemsToPool = {{&impact, 3, true, {}}, {&bullet, copies, true, {}}, {&grenade, 1, true, {}}, {&tracer, 1, true, {}}};
         });
         world.StepFrame();
     }

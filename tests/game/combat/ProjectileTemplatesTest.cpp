@@ -49,7 +49,8 @@ TEST(ProjectileTemplates, ALevelPoolsThemAndItsMuzzlesFireThem) {
     EXPECT_TRUE(stream->isEmitting());
     EXPECT_EQ(stream->speedModifier, 2);
 
-    // The rifle's bullet flies its 20 m and explodes at the end; the grenade lands, explodes and is spent.
+    // The rifle's bullet flies its 20 m and ends in the air, where it has nothing to burst on; the
+    // grenade lands, explodes and is spent.
     muzzle("Rifle")->FireOneBullet();
     muzzle("Thrower")->FireOneBullet();
     engine::GameObject* shot = nullptr;
@@ -69,7 +70,7 @@ TEST(ProjectileTemplates, ALevelPoolsThemAndItsMuzzlesFireThem) {
         if (prefab->name != "BulletImpact") continue;
         for (auto& copy : list.GOList) impacts += copy->activeSelf() ? 1 : 0;
     }
-    EXPECT_EQ(impacts, 2);  // where the bullet's flight ended and where the grenade landed
+    EXPECT_EQ(impacts, 1);  // where the grenade landed
 }
 
 }  // namespace

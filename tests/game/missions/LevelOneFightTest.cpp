@@ -9,7 +9,9 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Transform.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/combat/ObjectPool.h"
 #include "game/combat/DestroyWithPhysics.h"
 #include "game/combat/EnemyAIController.h"
 #include "game/missions/ObjectMoverMissionController.h"
@@ -130,6 +132,44 @@ TEST_F(LevelOneFight, WorkingTheOutpostSendsShotsBothWaysUntilThePlayerTouchesTh
     input.SetKey(engine::KeyCode::Space, true);  // walking off
     world.StepSeconds(1);
     EXPECT_EQ(outpost::testing::WatchShots(world, "Tracer", 1, {}).most, 0) << "the hero fires on while walking";
+}
+
+// The range's troops and both sides of the fight fire while the commander works the outpost:
+// every burst shows on something solid (never in mid-air) and goes back to the pool after 1 s.
+TEST_F(LevelOneFight, EveryImpactBurstSitsOnSomethingSolidAndLastsItsSecond) {
+    Load();
+    std::vector<GameObject*> impacts;
+    for (auto& [prefab, list] : outpost::ObjectPool::SharedInstance()->pools) {
+        if (prefab->name != "BulletImpact") continue;
+        for (auto& copy : list.GOList) impacts.push_back(copy.get());
+    }
+    ASSERT_FALSE(impacts.empty());
+    auto& input = world.engine().input();
+    Outpost().MissionEntered();
+    input.SetKey(engine::KeyCode::Space, true);
+    world.StepFrame();
+    input.SetKey(engine::KeyCode::Space, false);  // let go: the squad fires back
+    std::vector<int> framesShown(impacts.size(), 0);
+    int shown = 0, longest = 0;
+    for (int frame = 0; frame < 6 * 60; ++frame) {
+        world.StepFrame();
+        for (std::size_t i = 0; i < impacts.size(); ++i) {
+            if (!impacts[i]->activeSelf()) {
+                framesShown[i] = 0;
+                continue;
+            }
+            if (framesShown[i]++ == 0) {
+                ++shown;
+                const engine::Vector3 at = impacts[i]->transform().position();
+                EXPECT_FALSE(engine::Physics::OverlapSphere(at, 0.05f, engine::Physics::kAllLayers,
+                                                            engine::TriggerQuery::Ignore).empty())
+                    << "a burst in mid-air at " << at.x << ", " << at.y << ", " << at.z;
+            }
+            longest = std::max(longest, framesShown[i]);
+        }
+    }
+    EXPECT_GT(shown, 0) << "no shot met anything";
+    EXPECT_LE(longest, 61) << "an impact stayed out past its second";
 }
 
 // What the player sees of a won outpost: its crates are thrown up into the air and tumble down

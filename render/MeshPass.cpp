@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "engine/rendering/Material.h"
@@ -41,40 +42,52 @@ void main() {
 }
 )";
 
-const char* kFragment = R"(#version 330 core
+// Compiled once per shadow kind: a software renderer runs both sides of a branch, so a branch on
+// a uniform would pay for the lookups of every kind on every pixel.
+const char* kFragment = R"(
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vShadow;
 uniform sampler2D uTexture;
-uniform sampler2DShadow uShadowMap;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-uniform float uShadowStrength;
-uniform bool uSoftShadows;
-uniform float uShadowTexel;
 out vec4 outColor;
+#if SHADOW_TAPS > 0
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowStrength;
+uniform float uShadowTexel;
 float Visibility(float facing) {
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (p.z >= 1.0) return 1.0;
     // Surfaces turned from the sun need more bias to keep from shadowing themselves.
     p.z -= mix(0.0015, 0.0004, facing);
-    if (!uSoftShadows) return texture(uShadowMap, p);
+#if SHADOW_TAPS == 1
+    return texture(uShadowMap, p);
+#else
     float sum = 0.0;
     for (int i = 0; i < 4; ++i) {
         vec2 offset = vec2(float(i & 1) - 0.5, float(i >> 1) - 0.5) * 1.5 * uShadowTexel;
         sum += texture(uShadowMap, vec3(p.xy + offset, p.z));
     }
     return sum * 0.25;
+#endif
 }
+#endif
 void main() {
     vec4 base = vColor * texture(uTexture, vUv);
     float lit = max(dot(normalize(vNormal), -uLightDirection), 0.0);
-    if (uShadowStrength > 0.0 && lit > 0.0) lit *= 1.0 - uShadowStrength * (1.0 - Visibility(lit));
+#if SHADOW_TAPS > 0
+    lit *= 1.0 - uShadowStrength * (1.0 - Visibility(lit));
+#endif
     outColor = vec4(base.rgb * (uAmbient + uLightColor * lit), base.a);
 }
 )";
+
+std::string LitFragment(int shadowTaps) {
+    return "#version 330 core\n#define SHADOW_TAPS " + std::to_string(shadowTaps) + "\n" + kFragment;
+}
 
 // Depth only: the shadow map keeps the nearest caster's depth.
 const char* kDepthVertex = R"(#version 330 core
@@ -101,22 +114,18 @@ struct Vertex {
 
 }  // namespace
 
-MeshPass::MeshPass() : program_(kVertex, kFragment), depthProgram_(kDepthVertex, kDepthFragment) {
+MeshPass::MeshPass()
+    : unshadowed_(kVertex, LitFragment(0).c_str()),
+      hardShadowed_(kVertex, LitFragment(1).c_str()),
+      softShadowed_(kVertex, LitFragment(4).c_str()),
+      depthProgram_(kDepthVertex, kDepthFragment) {
     glGenBuffers(1, &instanceBuffer_);
-    glGenTextures(1, &noShadows_);
-    glBindTexture(GL_TEXTURE_2D, noShadows_);
-    const float far = 1;
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 1, 1, 0, GL_DEPTH_COMPONENT, GL_FLOAT, &far);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     destroyed_ = engine::Mesh::destroyed().Subscribe([this](std::uint64_t id) { Forget(id); });
 }
 
 MeshPass::~MeshPass() {
     for (auto& [id, gpu] : meshes_) Free(gpu);
     glDeleteBuffers(1, &instanceBuffer_);
-    glDeleteTextures(1, &noShadows_);
 }
 
 void MeshPass::Free(GpuMesh& gpu) {
@@ -233,30 +242,34 @@ int MeshPass::DrawShadowCasters(const MeshDrawList& list, const engine::Matrix4x
     return calls;
 }
 
-void MeshPass::SetLight(const SceneLight& light, const ShadowSampling* shadows) {
+const GlProgram& MeshPass::LitProgram(const SceneLight& light, const ShadowSampling* shadows) const {
+    if (!shadows || light.shadowStrength <= 0) return unshadowed_;
+    return light.softShadows ? softShadowed_ : hardShadowed_;
+}
+
+void MeshPass::SetLight(const GlProgram& program, const SceneLight& light, const ShadowSampling* shadows) {
     const engine::Vector3 d = light.direction.normalized();
-    glUniform3f(program_.Uniform("uLightDirection"), d.x, d.y, d.z);
-    glUniform3f(program_.Uniform("uLightColor"), light.color.r, light.color.g, light.color.b);
-    glUniform3f(program_.Uniform("uAmbient"), light.ambient.r, light.ambient.g, light.ambient.b);
-    glUniform1i(program_.Uniform("uTexture"), 0);
-    glUniform1i(program_.Uniform("uShadowMap"), 1);
-    glUniform1f(program_.Uniform("uShadowStrength"), shadows ? light.shadowStrength : 0.0f);
-    glUniform1i(program_.Uniform("uSoftShadows"), light.softShadows ? 1 : 0);
-    glUniform1f(program_.Uniform("uShadowTexel"), 1.0f / static_cast<float>(ShadowMap::kSize));
-    const engine::Matrix4x4 toMap = shadows ? shadows->lightViewProjection : engine::Matrix4x4::identity();
-    glUniformMatrix4fv(program_.Uniform("uLightViewProjection"), 1, GL_FALSE, toMap.m.data());
-    // A depth texture must be bound to the shadow sampler even when no shadows are drawn.
+    glUniform3f(program.Uniform("uLightDirection"), d.x, d.y, d.z);
+    glUniform3f(program.Uniform("uLightColor"), light.color.r, light.color.g, light.color.b);
+    glUniform3f(program.Uniform("uAmbient"), light.ambient.r, light.ambient.g, light.ambient.b);
+    glUniform1i(program.Uniform("uTexture"), 0);
+    if (&program == &unshadowed_) return;
+    glUniform1i(program.Uniform("uShadowMap"), 1);
+    glUniform1f(program.Uniform("uShadowStrength"), light.shadowStrength);
+    glUniform1f(program.Uniform("uShadowTexel"), 1.0f / static_cast<float>(ShadowMap::kSize));
+    glUniformMatrix4fv(program.Uniform("uLightViewProjection"), 1, GL_FALSE, shadows->lightViewProjection.m.data());
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadows ? shadows->texture : noShadows_);
+    glBindTexture(GL_TEXTURE_2D, shadows->texture);
     glActiveTexture(GL_TEXTURE0);
 }
 
 int MeshPass::Draw(const MeshDrawList& list, const engine::Matrix4x4& viewProjection, const SceneLight& light,
                    TextureCache& textures, const ShadowSampling* shadows) {
-    if (!program_.valid() || list.batches.empty()) return 0;
-    glUseProgram(program_.id());
-    glUniformMatrix4fv(program_.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m.data());
-    SetLight(light, shadows);
+    const GlProgram& program = LitProgram(light, shadows);
+    if (!program.valid() || list.batches.empty()) return 0;
+    glUseProgram(program.id());
+    glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m.data());
+    SetLight(program, light, shadows);
     UploadInstances(list);
     int calls = 0;
     for (const MeshBatch& batch : list.batches) {

@@ -32,7 +32,7 @@ struct ShadowSampling {
     engine::Matrix4x4 lightViewProjection;
 };
 
-/// Draws mesh batches instanced with the one lit shader. A mesh's buffers are made the first time
+/// Draws mesh batches instanced with the lit shader, built for the frame's kind of shadows. A mesh's buffers are made the first time
 /// it is drawn, keyed by its id, and freed when the mesh is destroyed, so the GL context must be
 /// current wherever meshes end while the pass lives.
 class MeshPass {
@@ -60,15 +60,18 @@ private:
     GpuMesh& Upload(const engine::Mesh& mesh);
     void PointInstances(std::uint32_t first);
     void UploadInstances(const MeshDrawList& list);
-    void SetLight(const SceneLight& light, const ShadowSampling* shadows);
+    const GlProgram& LitProgram(const SceneLight& light, const ShadowSampling* shadows) const;
+    void SetLight(const GlProgram& program, const SceneLight& light, const ShadowSampling* shadows);
     void CollectCasters(const MeshDrawList& list, const engine::Matrix4x4& lightViewProjection);
     void Forget(std::uint64_t meshId);
     static void Free(GpuMesh& gpu);
 
-    GlProgram program_;
+    // The lit shader without shadows, with one lookup and with four.
+    GlProgram unshadowed_;
+    GlProgram hardShadowed_;
+    GlProgram softShadowed_;
     GlProgram depthProgram_;
     GLuint instanceBuffer_ = 0;
-    GLuint noShadows_ = 0;
     MeshDrawList casters_;
     std::unordered_map<std::uint64_t, GpuMesh> meshes_;
     engine::Subscription destroyed_;

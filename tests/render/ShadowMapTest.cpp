@@ -162,4 +162,32 @@ TEST_F(SunShadows, TheBlockDarkensTheFloorWhereTheSunCannotReachByTheShadowStren
     }
 }
 
+// Hard shadows switch from lit to dark between two pixels; soft ones blend their taps into a
+// penumbra of in-between shades across the shadow's edge.
+TEST_F(SunShadows, OnlySoftShadowsHaveAPenumbraAtTheShadowsEdge) {
+    if (outpost::testing::RanUnderXvfb()) return;
+    ASSERT_TRUE(Open());
+    world.StepFrame();
+    sun->shadowStrength = 1;
+    const int lit = 199, dark = 64;
+    for (const auto kind : {engine::Light::Shadows::Hard, engine::Light::Shadows::Soft}) {
+        const bool soft = kind == engine::Light::Shadows::Soft;
+        SCOPED_TRACE(soft ? "soft" : "hard");
+        sun->shadows = kind;
+        renderer->Render(kSize, kSize);
+        // The block's shadow ends at x = 2.5 on the floor.
+        const Vector3 from = camera->WorldToScreenPoint({1.5f, 0, 0}), to = camera->WorldToScreenPoint({3.5f, 0, 0});
+        int between = 0;
+        for (int x = static_cast<int>(from.x); x <= static_cast<int>(to.x); ++x) {
+            const int red = gl->PixelAt(x, static_cast<int>(from.y))[0];
+            if (red > dark + 15 && red < lit - 15) ++between;
+        }
+        if (soft) {
+            EXPECT_GT(between, 0);
+        } else {
+            EXPECT_EQ(between, 0);
+        }
+    }
+}
+
 }  // namespace

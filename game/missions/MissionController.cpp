@@ -82,9 +82,8 @@ XTweenAlpha* MissionController::IndicatorTween() const {
 }
 
 void MissionController::RunZoneAction() const {
-    engine::GameObject* zone = missionZoneObject.get();
-    if (!zone) return;
-    if (auto* action = zone->GetComponent<MissionObjectController>()) action->ExecuteAction();
+    if (!missionZoneObject) return;
+    if (auto* action = missionZoneObject->GetComponent<MissionObjectController>()) action->ExecuteAction();
 }
 
 void MissionController::ShowIndicatorDone() const {

@@ -23,7 +23,6 @@ using FilteredLogger::LogArg;
 using Snapshot = std::map<ConsentType, ConsentStatus>;
 
 struct ConsentService::State {
-    Configuration::ConsentConfigNode* configNode = nullptr;
     std::shared_ptr<Data::ConsentStatusController> consentStatusController;
     std::vector<ConsentType> consentTypeValues;
     std::vector<ViewInfo> consentViewsInfo;
@@ -80,20 +79,20 @@ ViewInfo* FindOrCreateEntry(std::vector<ViewInfo>& entries, const std::string& t
     return &entries.emplace_back(ViewInfo{typeName, ConsentType::None});
 }
 
-void CreateViewsInfos(State& state) {
-    const auto& configurations = state.configNode->consentTypeViewConfigurations;
+void CreateViewsInfos(State& state, const Configuration::ConsentConfigNode& configNode) {
+    const auto& configurations = configNode.consentTypeViewConfigurations;
     for (const auto& configuration :
          configurations.value_or(std::vector<Configuration::ConsentTypeViewConfiguration>{})) {
         if (configuration.consentViewTypeName.empty()) continue;
-        ViewInfo* entry = FindOrCreateEntry(state.consentViewsInfo, configuration.consentViewTypeName);
-        if (!entry) continue;
-        entry->consentTypes |= configuration.consentType;
-        state.supportedConsentTypes |= configuration.consentType;
+        if (ViewInfo* entry = FindOrCreateEntry(state.consentViewsInfo, configuration.consentViewTypeName)) {
+            entry->consentTypes |= configuration.consentType;
+            state.supportedConsentTypes |= configuration.consentType;
+        }
     }
     std::stable_sort(
         state.consentViewsInfo.begin(), state.consentViewsInfo.end(),
         [](const ViewInfo& a, const ViewInfo& b) { return PriorityOf(a.consentTypes) < PriorityOf(b.consentTypes); });
-    const std::string& management = state.configNode->consentManagementViewTypeName;
+    const std::string& management = configNode.consentManagementViewTypeName;
     if (management.empty()) return;
     auto listed = std::find_if(state.consentViewsInfo.begin(), state.consentViewsInfo.end(),
                                [&](const ViewInfo& entry) { return entry.typeName == management; });
@@ -208,16 +207,19 @@ engine::Task<ConsentViewResult> Ask(std::shared_ptr<State> state, ConsentType co
     co_return ConsentViewResult(std::move(collected));
 }
 
-engine::Task<> AskForConsentAutomatically(std::shared_ptr<State> state) {
-    Log::InfoFormat("{0} {1}", "ConsentService", "AskForConsentAutomatically");
+// The types the node's views ask for on their own; all of them when the node lists no views.
+ConsentType AutomaticTypes(const Configuration::ConsentConfigNode& configNode) {
+    if (!configNode.consentTypeViewConfigurations) return ConsentType::All;
     ConsentType automatic = ConsentType::None;
-    if (!state->configNode->consentTypeViewConfigurations) {
-        automatic = ConsentType::All;
-    } else {
-        for (const auto& configuration : *state->configNode->consentTypeViewConfigurations)
-            if (configuration.askForConsentAutomatically && !configuration.consentViewTypeName.empty())
-                automatic |= configuration.consentType;
-    }
+    for (const auto& configuration : *configNode.consentTypeViewConfigurations)
+        if (configuration.askForConsentAutomatically && !configuration.consentViewTypeName.empty())
+            automatic |= configuration.consentType;
+    return automatic;
+}
+
+// Takes what it needs of the configuration before it waits: the node belongs to the core.
+engine::Task<> AskForConsentAutomatically(std::shared_ptr<State> state, ConsentType automatic) {
+    Log::InfoFormat("{0} {1}", "ConsentService", "AskForConsentAutomatically");
     co_await WaitForStorage(*state);
     if (state->deinitialized) co_return;
     ConsentType toAsk = ConsentType::None;
@@ -247,16 +249,16 @@ ConsentService::ConsentService() : state_(std::make_shared<State>()) {
 
 bool ConsentService::Initialize() {
     state_->deinitialized = false;
-    state_->configNode = Core::Config().Get<Configuration::ConsentConfigNode>();
-    if (!state_->configNode) return true;  // the core has logged that the node is missing
+    const auto* configNode = Core::Config().Get<Configuration::ConsentConfigNode>();
+    if (!configNode) return true;  // the core has logged that the node is missing
     state_->consentStatusController =
-        std::make_shared<Data::ConsentStatusController>(state_->configNode->consentStatusDataTypeName);
+        std::make_shared<Data::ConsentStatusController>(configNode->consentStatusDataTypeName);
     state_->controllerChanged = state_->consentStatusController->ConsentStatusChanged().Subscribe(
         [state = state_.get()](ConsentType type, ConsentStatus status) {
             state->consentStatusChanged.Raise(type, status);
         });
-    CreateViewsInfos(*state_);
-    automaticRequest_ = AskForConsentAutomatically(state_);
+    CreateViewsInfos(*state_, *configNode);
+    automaticRequest_ = AskForConsentAutomatically(state_, AutomaticTypes(*configNode));
     return true;
 }
 

@@ -10,8 +10,7 @@
 #include "game/buildings/AdController.h"
 #include "sdk/host/FirebaseRemoteConfig.h"
 #include "sdk/host/NymSDK.h"
-#include "tests/support/FakeInterstitialMechanism.h"
-#include "tests/support/FakeRewardedMechanism.h"
+#include "tests/support/FakeAdMechanisms.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -49,12 +48,9 @@ struct AdLevel {
     /// Builds the level's SDK and controller; used again after a restart.
     void StartLevel() {
         world.Build([&] {
-            Nym::NymSDK* facade = Nym::NymSDK::Instance();
-            auto& parent = facade->gameObject();
-            interstitial = &engine::GameObject::Create("InterstitialMechanism", &parent)
-                                .AddComponent<FakeInterstitialMechanism>();
-            rewarded = &engine::GameObject::Create("RewardedMechanism", &parent).AddComponent<FakeRewardedMechanism>();
-            facade->SetMechanisms(interstitial, rewarded);
+            const auto installed = outpost::testing::FakeAdMechanisms::Install();
+            interstitial = installed.interstitial;
+            rewarded = installed.rewarded;
             auto& ads = engine::GameObject::Create("AdController").AddComponent<AdController>();
             ads.BuildingFreeUpgradeEvent = &upgradeChannel;
             ads.BuildingFreeEvent = &freeChannel;

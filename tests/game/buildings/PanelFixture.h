@@ -13,8 +13,7 @@
 #include "game/buildings/TroopRecruitmentBuilding.h"
 #include "sdk/host/NymSDK.h"
 #include "tests/game/buildings/BuildingFixture.h"
-#include "tests/support/FakeInterstitialMechanism.h"
-#include "tests/support/FakeRewardedMechanism.h"
+#include "tests/support/FakeAdMechanisms.h"
 
 namespace outpost::testing {
 
@@ -59,15 +58,8 @@ struct PanelFixture : BuildingFixture {
     /// Installs the SDK's mechanisms with rewarded videos ready for `placements`.
     FakeRewardedMechanism& AdsReadyFor(std::set<std::string> placements) {
         FakeRewardedMechanism* rewarded = nullptr;
-        world.Build([&] {
-            Nym::NymSDK* facade = Nym::NymSDK::Instance();
-            auto& parent = facade->gameObject();
-            auto& interstitial =
-                engine::GameObject::Create("InterstitialMechanism", &parent).AddComponent<FakeInterstitialMechanism>();
-            rewarded = &engine::GameObject::Create("RewardedMechanism", &parent).AddComponent<FakeRewardedMechanism>();
-            rewarded->readyFor = std::move(placements);
-            facade->SetMechanisms(&interstitial, rewarded);
-        });
+        world.Build([&] { rewarded = FakeAdMechanisms::Install().rewarded; });
+        rewarded->readyFor = std::move(placements);
         return *rewarded;
     }
 };

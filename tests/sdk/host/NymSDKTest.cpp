@@ -8,8 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Preferences.h"
 #include "sdk/host/NymSDK.h"
-#include "tests/support/FakeInterstitialMechanism.h"
-#include "tests/support/FakeRewardedMechanism.h"
+#include "tests/support/FakeAdMechanisms.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -27,12 +26,9 @@ struct InstalledFacade {
 
     InstalledFacade() {
         world.Build([&] {
-            NymSDK* facade = NymSDK::Instance();
-            auto& parent = facade->gameObject();
-            interstitial = &engine::GameObject::Create("InterstitialMechanism", &parent)
-                                .AddComponent<FakeInterstitialMechanism>();
-            rewarded = &engine::GameObject::Create("RewardedMechanism", &parent).AddComponent<FakeRewardedMechanism>();
-            facade->SetMechanisms(interstitial, rewarded);
+            const auto installed = outpost::testing::FakeAdMechanisms::Install();
+            interstitial = installed.interstitial;
+            rewarded = installed.rewarded;
         });
         world.StepFrame();
     }
